@@ -1,0 +1,138 @@
+#pragma once
+// Common_MD5_View: the main window. No system frame; caption "Hashvane2012";
+// design size 7380 x 5085 twips, centred on the screen. It holds the result
+// box, the six check boxes that choose the report lines and eight commands.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "digest/ReportBlock.hpp"
+#include "runtime/Controls_win.hpp"
+#include "runtime/Window_win.hpp"
+#include "skin/Skin_Border.hpp"
+#include "skin/Skin_Caption.hpp"
+
+namespace hv {
+
+class Common_About_Form;
+
+class Common_MD5_View : public BaseWindow<Common_MD5_View> {
+public:
+    static constexpr const wchar_t* kClassName = L"Hashvane.Common_MD5_View";
+    static constexpr int kDesignWidthTwips = 7380;
+    static constexpr int kDesignHeightTwips = 5085;
+    static constexpr int kSkinnedWidthTwips = 7370;
+    static constexpr int kSkinnedHeightTwips = 5065;
+
+    Common_MD5_View();
+    ~Common_MD5_View() override;
+
+    // Creates the window and its controls, hidden, and runs Form_Load.
+    bool Create();
+    void Show(int showCommand);
+
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+
+    // Controls, by their design names.
+    TextBox Text1;
+    CheckBox Check1, Check2, Check3, Check4, Check5, Check6;
+    Control Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8;
+    Control Image1, Image2, Image3, Image4;
+    Skin_Caption Skin_Caption1;
+    Skin_Border Skin_Border1, Skin_Border2, Skin_Border3;
+
+    // Fields of the window.
+    std::u16string CurrentFile;
+    std::u16string CurrentFolder;
+    bool StopRequested = false;
+    ReportOptions ReportOptions;
+    std::u16string SkinPath;
+
+    // Reports: one file (CurrentFile), or every file of CurrentFolder's tree.
+    void ReportFile();
+    void ReportFolder();
+    bool FolderReportRunning() const { return folderReportRunning_; }
+    bool SkinApplied() const { return skinApplied_; }
+    // The more-tools window while it is open, or null.
+    Common_About_Form* AboutForm() const;
+
+    // Handlers, by control and event.
+    void Form_MouseDown(int button);
+    void Form_DblClick();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Check1_Click();
+    void Text1_OLEDragDrop(const std::vector<std::u16string>& paths);
+
+    // Hover hints.
+    void Command1_MouseMove();
+    void Command2_MouseMove();
+    void Command3_MouseMove();
+    void Command4_MouseMove();
+    void Command5_MouseMove();
+    void Command6_MouseMove();
+    void Command7_MouseMove();
+    void Command8_MouseMove();
+    void Check1_MouseMove();
+    void Check2_MouseMove();
+    void Check3_MouseMove();
+    void Check4_MouseMove();
+    void Check5_MouseMove();
+    void Check6_MouseMove();
+
+    // The outside of the window, replaceable where no user can answer it:
+    // the modal dialogs, starting programs and the window manager's move loop.
+    using FolderBrowser = std::function<bool(HWND owner, std::u16string& path, const std::u16string& prompt, UINT flags)>;
+    using FileDialog = std::function<bool(HWND owner, const std::u16string& filter, std::u16string& path)>;
+    using ProgramStarter = std::function<bool(const std::u16string& application, const std::u16string& commandLine)>;
+    FolderBrowser BrowseFolder;
+    FileDialog OpenFile;
+    ProgramStarter Launch;
+    std::function<void(HWND)> StartWindowDrag;
+    // Called after each file of a folder report has its block.
+    std::function<void()> OnFolderFileReported;
+
+private:
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+    bool CreateControls();
+    void Form_Load();
+    void ApplySkin();
+    void LayoutFrame();
+    struct SkinFrame Frame();
+    void Form_QueryUnload();
+    void Form_Unload();
+    void OnCommand(int id, int code);
+    void OnControlMouseMove(int id);
+    void OnTextDrop(HDROP drop);
+
+    void ReadReportOptions();
+    void SetCommand5Running();
+    void SetCommand5Idle();
+    void EnableCopyAndClear();
+    void ShowHint(Control& control, const std::u16string& hint);
+    // The text as it is shown: converted in Traditional Chinese mode.
+    static std::u16string Shown(const std::u16string& text);
+    static TextConverter ShownConverter();
+
+    HFONT font_ = nullptr;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    ToolTips tips_;
+    bool folderReportRunning_ = false;
+    bool closeAfterReport_ = false;
+    bool skinApplied_ = false;
+    HBRUSH background_ = nullptr;
+    std::unique_ptr<Common_About_Form> about_;
+};
+
+}  // namespace hv

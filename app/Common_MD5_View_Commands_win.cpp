@@ -1,0 +1,126 @@
+// The main window's commands, its background and the drop on the result box.
+#include "app/Common_MD5_View.hpp"
+#include "about/Common_About_Form.hpp"
+#include "app/MainDesign.hpp"
+#include "app/Settings.hpp"
+#include "app/Shell.hpp"
+#include "runtime/LongPath.hpp"
+#include "runtime/WideText_win.hpp"
+
+namespace hv {
+
+using namespace main_design;
+
+namespace {
+
+bool NamesAFolder(const std::u16string& path) {
+    const DWORD attributes = ::GetFileAttributesW(W(ExtendedLengthPath(path)));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::u16string TrimBlanks(const std::u16string& text) {
+    const std::size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string::npos) return {};
+    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+}  // namespace
+
+void Common_MD5_View::EnableCopyAndClear() {
+    Command3.SetEnabled(true);
+    Command4.SetEnabled(true);
+}
+
+// Pressing on the window's own background moves the window.
+void Common_MD5_View::Form_MouseDown(int button) {
+    if (button != 1) return;
+    ::ReleaseCapture();
+    if (StartWindowDrag) StartWindowDrag(hwnd_);
+}
+
+void Common_MD5_View::Form_DblClick() { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+void Common_MD5_View::Command1_Click() {
+    std::u16string chosen;
+    if (!OpenFile || !OpenFile(hwnd_, kOpenFilter, chosen) || chosen.empty()) return;
+    if (NamesAFolder(chosen)) {
+        CurrentFolder = chosen;
+        ReportFolder();
+        EnableCopyAndClear();
+        return;
+    }
+    CurrentFile = chosen;
+    ::ShowWindow(hwnd_, SW_SHOW);
+    ::BringWindowToTop(hwnd_);
+    ReportFile();
+    EnableCopyAndClear();
+}
+
+void Common_MD5_View::Command3_Click() {
+    Text1.SelectAll();
+    PutTextOnClipboard(hwnd_, Text1.Text());
+}
+
+void Common_MD5_View::Command4_Click() {
+    Text1.SetText(u"");
+    Command3.SetEnabled(false);
+    Command4.SetEnabled(false);
+}
+
+// Compare: two files picked one after the other; a cancelled first pick does
+// not skip the second.
+void Common_MD5_View::Command6_Click() {
+    Command1_Click();
+    Command1_Click();
+}
+
+// More tools: this window steps aside for the more-tools window, which shows
+// it again when it closes.
+void Common_MD5_View::Command7_Click() {
+    if (!about_ || !about_->Hwnd()) {
+        about_ = std::make_unique<Common_About_Form>(hwnd_);
+        if (!about_->Create()) return;
+    }
+    ::ShowWindow(hwnd_, SW_HIDE);
+    ::ShowWindow(about_->Hwnd(), SW_SHOW);
+    ::SetForegroundWindow(about_->Hwnd());
+}
+
+Common_About_Form* Common_MD5_View::AboutForm() const { return about_ && about_->Hwnd() ? about_.get() : nullptr; }
+
+void Common_MD5_View::Command8_Click() {
+    if (Launch) Launch(ExplorerPath(), std::u16string(u"explorer  ") + settings::kMakerSiteAddress);
+}
+
+void Common_MD5_View::Check1_Click() { Check1.SetValue(1); }
+
+void Common_MD5_View::OnTextDrop(HDROP drop) {
+    std::vector<std::u16string> paths;
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
+        std::u16string path(length, u'\0');
+        ::DragQueryFileW(drop, i, reinterpret_cast<wchar_t*>(path.data()), length + 1);
+        paths.push_back(path);
+    }
+    ::DragFinish(drop);
+    Text1_OLEDragDrop(paths);
+}
+
+// One report per dropped item, in the order the drop lists them.
+void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths) {
+    for (const std::u16string& dropped : paths) {
+        if (!hwnd_) return;
+        const std::u16string path = TrimBlanks(dropped);
+        if (NamesAFolder(path)) {
+            CurrentFolder = path;
+            ReportFolder();
+        } else {
+            CurrentFile = path;
+            ReportFile();
+        }
+    }
+    if (hwnd_) EnableCopyAndClear();
+}
+
+}  // namespace hv

@@ -1,0 +1,257 @@
+#include "app/Common_MD5_View.hpp"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include "about/Common_About_Form.hpp"
+#include "app/MainDesign.hpp"
+#include "app/Shell.hpp"
+#include "skin/SkinFrame.hpp"
+#include "skin/SkinUse.hpp"
+#include "runtime/FileSystem_win.hpp"
+#include "runtime/LongPath.hpp"
+#include "runtime/PathText.hpp"
+#include "runtime/ScopedWin.hpp"
+#include "digest/Public_BrowseFolder_Module.hpp"
+#include "runtime/Twips.hpp"
+#include "runtime/WideText_win.hpp"
+#include "script/Hanshift_Module.hpp"
+#include "script/LanguageMode.hpp"
+#include "script/Public_Functions_Module.hpp"
+
+namespace hv {
+
+using namespace main_design;
+
+namespace {
+
+// Hands the window to the window manager as if its caption were dragged.
+void DragByCaption(HWND hwnd) { ::SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0); }
+
+}  // namespace
+
+Common_MD5_View::Common_MD5_View()
+    : BrowseFolder(BrowseForFolder), OpenFile(ShowOpenFileDialog), Launch(StartProgram), StartWindowDrag(DragByCaption) {}
+
+Common_MD5_View::~Common_MD5_View() {
+    if (hwnd_) {
+        ::DestroyWindow(hwnd_);
+        hwnd_ = nullptr;
+    }
+    if (font_) ::DeleteObject(font_);
+    if (background_) ::DeleteObject(background_);
+    if (icon_) ::DestroyIcon(icon_);
+    if (smallIcon_) ::DestroyIcon(smallIcon_);
+}
+
+bool Common_MD5_View::Create() {
+    if (!RegisterClassOnce(kClassName)) return false;
+    const int tpp = ScreenTwipsPerPixel();
+    const int width = TwipsToPixels(kDesignWidthTwips, tpp);
+    const int height = TwipsToPixels(kDesignHeightTwips, tpp);
+    const int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    // No frame of its own; the system menu only serves the taskbar button.
+    return ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, W(kCaption), WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, x,
+                             y, width, height, nullptr, nullptr, ::GetModuleHandleW(nullptr), this) != nullptr;
+}
+
+void Common_MD5_View::Show(int showCommand) {
+    ::ShowWindow(hwnd_, showCommand);
+    ::UpdateWindow(hwnd_);
+}
+
+LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE: return CreateControls() ? (Form_Load(), 0) : -1;
+        case WM_COMMAND: OnCommand(LOWORD(wp), HIWORD(wp)); return 0;
+        case WM_LBUTTONDOWN: Form_MouseDown(1); return 0;
+        case WM_RBUTTONDOWN: Form_MouseDown(2); return 0;
+        case WM_LBUTTONDBLCLK: Form_DblClick(); return 0;
+        case WM_DROPFILES: ::DragFinish(reinterpret_cast<HDROP>(wp)); return 0;  // the form takes drops and ignores them
+        case WM_CLOSE: Form_QueryUnload(); return 0;
+        case WM_DESTROY: Form_Unload(); return 0;
+        case WM_SIZE: LayoutFrame(); return 0;
+        case WM_ERASEBKGND:
+            if (!background_) return Default(msg, wp, lp);
+            {
+                RECT all{};
+                ::GetClientRect(hwnd_, &all);
+                ::FillRect(reinterpret_cast<HDC>(wp), &all, background_);
+            }
+            return 1;
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORSTATIC:
+            if (!background_) return Default(msg, wp, lp);
+            ::SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(background_);
+        default:
+            if (msg == ParentBackColorMessage()) {
+                const auto colour = static_cast<std::uint32_t>(wp);
+                if (background_) ::DeleteObject(background_);
+                background_ = ::CreateSolidBrush(colour & 0x80000000u ? ::GetSysColor(static_cast<int>(colour & 0xFF))
+                                                                       : static_cast<COLORREF>(colour & 0xFFFFFF));
+                return 0;
+            }
+            return Default(msg, wp, lp);
+    }
+}
+
+// The result box takes drops; the buttons and check boxes show hints on hover.
+LRESULT CALLBACK Common_MD5_View::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                              DWORD_PTR self) {
+    auto* view = reinterpret_cast<Common_MD5_View*>(self);
+    try {
+        if (msg == WM_DROPFILES && static_cast<int>(id) == kText1) {
+            view->OnTextDrop(reinterpret_cast<HDROP>(wp));
+            return 0;
+        }
+        if (msg == WM_MOUSEMOVE) view->OnControlMouseMove(static_cast<int>(id));
+    } catch (...) {
+    }
+    if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, &ControlProc, id);
+    return ::DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+bool Common_MD5_View::CreateControls() {
+    const int tpp = ScreenTwipsPerPixel();
+    font_ = CreateDesignFont();
+    tips_.Create(hwnd_);
+    const auto hook = [this](Control& c) {
+        ::SetWindowSubclass(c.Hwnd(), &ControlProc, static_cast<UINT_PTR>(c.Id()), reinterpret_cast<DWORD_PTR>(this));
+    };
+    if (!Text1.Create(hwnd_, kText1Design, tpp, font_)) return false;
+    hook(Text1);
+    CheckBox* checks[] = {&Check1, &Check2, &Check3, &Check4, &Check5, &Check6};
+    for (int i = 0; i < 6; ++i) {
+        if (!checks[i]->Create(hwnd_, kCheckDesigns[i], tpp, font_)) return false;
+        checks[i]->SetValue(kCheckInitial[i]);
+        tips_.Add(*checks[i]);
+        hook(*checks[i]);
+    }
+    Control* commands[] = {&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7, &Command8};
+    for (int i = 0; i < 8; ++i) {
+        if (!commands[i]->Create(hwnd_, kCommandDesigns[i].control, tpp, font_)) return false;
+        tips_.Add(*commands[i]);
+        commands[i]->SetToolTipText(kCommandDesigns[i].toolTip);
+        hook(*commands[i]);
+    }
+    Control* images[] = {&Image1, &Image2, &Image3, &Image4};
+    for (int i = 0; i < 4; ++i)
+        if (!images[i]->Create(hwnd_, kImageDesigns[i], tpp, nullptr)) return false;
+    // The frame: a caption bar of Style 3 and three border strips, with the
+    // settings the form stores for them; they get the skin at load.
+    if (!Skin_Caption1.Create(hwnd_, kSkinCaption1)) return false;
+    PropertyBag captionSettings;
+    captionSettings.Write<std::int32_t>(u"style", 3, 1);
+    captionSettings.Write(u"font", FontDescription{u"Tahoma", 825, false}, FontDescription{});
+    captionSettings.Write(u"backcolor", Colour{14450266}, Colour{0x80000012});
+    Skin_Caption1.ReadProperties(captionSettings);
+    Skin_Border* strips[] = {&Skin_Border1, &Skin_Border2, &Skin_Border3};
+    for (int i = 0; i < 3; ++i) {
+        if (!strips[i]->Create(hwnd_, kSkinBorder1 + i)) return false;
+        PropertyBag stripSettings;
+        stripSettings.Write<std::int32_t>(u"bordertype", i + 1, 0);
+        strips[i]->ReadProperties(stripSettings);
+    }
+
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    const auto icon = [instance](int id, int size) {
+        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+    };
+    icon_ = icon(kIconMain, 32);
+    smallIcon_ = icon(kIconMain, 16);
+    const std::pair<Control*, HICON> pictures[] = {
+        {&Image1, icon(kIconImage1, 16)}, {&Image2, icon_}, {&Image3, icon(kIconImage3, 16)}};
+    for (const auto& [image, picture] : pictures)
+        if (picture) ::SendMessageW(image->Hwnd(), STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+    return true;
+}
+
+void Common_MD5_View::Form_Load() {
+    Image1.SetVisible(false);
+    Image2.SetVisible(false);
+    Image3.SetVisible(false);
+    if (icon_) ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    if (smallIcon_) ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    ::ShowWindow(hwnd_, SW_HIDE);
+    Command3.SetEnabled(false);
+    Command4.SetEnabled(false);
+    ApplyLanguageModeRule();
+    if (InTraditionalChineseMode()) {
+        ::SetWindowTextW(hwnd_, W(ConvertGbToBig5(kCaption)));
+        Control* captions[] = {&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7,
+                               &Command8, &Check1,   &Check2,   &Check3,   &Check4,   &Check5,   &Check6};
+        for (Control* c : captions) c->SetCaption(ConvertGbToBig5(c->Caption()));
+    }
+    StopRequested = false;
+    ::DragAcceptFiles(Text1.Hwnd(), TRUE);
+    ::DragAcceptFiles(hwnd_, TRUE);
+    ApplySkin();
+}
+
+// The skin beside the program gives the window its frame, when it is there,
+// normal (not hidden, not system) and at least 30 KiB long.
+void Common_MD5_View::ApplySkin() {
+    SkinPath = JoinPath(ProgramFolder(), u"Skins\\Skin") + u"20.dll";
+    if (!SkinFileUsableAt(SkinPath)) return;
+    Frame().Apply(SkinPath);
+    skinApplied_ = true;
+    const int tpp = ScreenTwipsPerPixel();
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, TwipsToPixels(kSkinnedWidthTwips, tpp), TwipsToPixels(kSkinnedHeightTwips, tpp),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LayoutFrame();
+    ::ShowWindow(hwnd_, SW_SHOW);
+}
+
+SkinFrame Common_MD5_View::Frame() { return SkinFrame{Skin_Caption1, Skin_Border1, Skin_Border2, Skin_Border3}; }
+
+void Common_MD5_View::LayoutFrame() {
+    if (skinApplied_) Frame().Layout(hwnd_);
+}
+
+// Closing while a folder report runs ends the report first; the window goes
+// when the report has let go of it.
+void Common_MD5_View::Form_QueryUnload() {
+    if (folderReportRunning_) {
+        closeAfterReport_ = true;
+        StopRequested = true;
+        return;
+    }
+    ::DestroyWindow(hwnd_);
+}
+
+void Common_MD5_View::Form_Unload() { ::PostQuitMessage(0); }
+
+void Common_MD5_View::OnCommand(int id, int code) {
+    if (code != BN_CLICKED) return;
+    switch (id) {
+        case kCommand1: Command1_Click(); break;
+        case kCommand2: Command2_Click(); break;
+        case kCommand3: Command3_Click(); break;
+        case kCommand4: Command4_Click(); break;
+        case kCommand5: Command5_Click(); break;
+        case kCommand6: Command6_Click(); break;
+        case kCommand7: Command7_Click(); break;
+        case kCommand8: Command8_Click(); break;
+        case kCheck1: Check1_Click(); break;
+        case kCheck2: Check2.Toggle(); break;
+        case kCheck3: Check3.Toggle(); break;
+        case kCheck4: Check4.Toggle(); break;
+        case kCheck5: Check5.Toggle(); break;
+        case kCheck6: Check6.Toggle(); break;
+        default: break;
+    }
+}
+
+std::u16string Common_MD5_View::Shown(const std::u16string& text) {
+    return InTraditionalChineseMode() ? ConvertGbToBig5(text) : text;
+}
+
+TextConverter Common_MD5_View::ShownConverter() {
+    if (!InTraditionalChineseMode()) return {};
+    return [](const std::u16string& text) { return ConvertGbToBig5(text); };
+}
+
+}  // namespace hv

@@ -1,0 +1,29 @@
+#pragma once
+// What the main window asks of the shell: the file-open dialog, the
+// clipboard, starting a program. Each failure is reported as false, never
+// shown.
+#include <windows.h>
+
+#include <string>
+
+namespace hv {
+
+// A filter as the form designer writes it ("Text (*.txt)|*.txt|All|*.*") in
+// the dialog's own form: pairs separated by zero characters, two at the end.
+std::u16string DialogFilter(const std::u16string& designFilter);
+
+// The file-open dialog with `designFilter`, its first filter preselected.
+// True with the chosen path; false when cancelled or nothing was chosen.
+bool ShowOpenFileDialog(HWND owner, const std::u16string& designFilter, std::u16string& path);
+
+// Replaces the clipboard's content by `text` as Unicode text.
+bool PutTextOnClipboard(HWND owner, const std::u16string& text);
+
+// Starts `application` (a full path; nothing is searched for) with
+// `commandLine`, its window shown normally.
+bool StartProgram(const std::u16string& application, const std::u16string& commandLine);
+
+// The full path of explorer.exe in the Windows folder.
+std::u16string ExplorerPath();
+
+}  // namespace hv

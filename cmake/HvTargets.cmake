@@ -1,0 +1,67 @@
+# Helpers shared by both builds.
+#
+# hv_core_library(name sources...)   platform-free code, built in both builds
+# hv_win_library(name sources...)    Win32 layer, Windows build only
+# hv_test(name sources... LIBS libs...) a GoogleTest program, discovered by CTest
+
+set(HV_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+
+function(hv_core_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+endfunction()
+
+function(hv_win_library name)
+    if(WIN32)
+        add_library(${name} STATIC ${ARGN})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+        target_compile_definitions(${name} PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+    endif()
+endfunction()
+
+# LOCALES runs every test once per listed locale (e.g. zh_TW), with LC_ALL set,
+# which under Wine sets the system locale and ANSI code page of the process.
+# RESOURCE_LOCK makes the program's tests take turns with each other.
+# OUTPUT_DIR places the test program elsewhere (e.g. inside the staged
+# distribution tree, for tests that find files relative to the program).
+function(hv_test name)
+    cmake_parse_arguments(T "" "OUTPUT_DIR;RESOURCE_LOCK" "LIBS;LABELS;LOCALES" ${ARGN})
+    add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+    target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+    if(T_OUTPUT_DIR)
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${T_OUTPUT_DIR})
+    endif()
+    if(WIN32)
+        target_compile_definitions(${name} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+        # Tests find the distribution tree of this build beside themselves.
+        target_compile_definitions(${name} PRIVATE HV_DIST_DIR="${HV_DIST_DIR}")
+        # GCC 12 misreads string concatenation in tests as overlapping copies.
+        target_compile_options(${name} PRIVATE -Wno-restrict)
+    endif()
+    set(labels "")
+    if(T_LABELS)
+        set(labels LABELS "${T_LABELS}")
+    endif()
+    # Tests that share a file of their own (e.g. a skin beside the program)
+    # take turns.
+    if(T_RESOURCE_LOCK)
+        list(APPEND labels RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
+    if(T_LOCALES)
+        foreach(locale IN LISTS T_LOCALES)
+            gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                TEST_PREFIX "${locale}/"
+                PROPERTIES ${labels} ENVIRONMENT "LC_ALL=${locale}.UTF-8"
+                    # Wine keeps the user's locale settings in the prefix's
+                    # registry and rewrites them when a process of another
+                    # locale starts: tests of different locales take turns.
+                    RESOURCE_LOCK wine-user-locale)
+        endforeach()
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+            PROPERTIES ${labels} TIMEOUT 600)
+    endif()
+endfunction()

@@ -1,0 +1,27 @@
+# Windows build: static runtime, GoogleTest from Debian's sources, tests under Wine.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+
+# The distribution tree is staged inside the build tree; tests use it as a
+# user would, and `cmake --install` copies it out.
+set(HV_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
+set(HV_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+set(HV_PREFIX_SETUP "${PROJECT_SOURCE_DIR}/cmake/wine-prefix-setup")
+set(HV_TEST_DRIVE "${CMAKE_BINARY_DIR}/test-drive-q")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+include(GoogleTest)
+
+# Places a deliverable in the staged distribution tree and installs it.
+function(hv_distribute target subdir)
+    set_target_properties(${target} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${HV_DIST_DIR}/${subdir}
+        PREFIX "")
+    install(TARGETS ${target} RUNTIME DESTINATION ${subdir})
+endfunction()

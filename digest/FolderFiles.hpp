@@ -1,0 +1,12 @@
+#pragma once
+// The files of the running folder report, in the order they are reported. One
+// list serves the whole program, so one folder report runs at a time; outside
+// a folder report the list is empty.
+#include <string>
+#include <vector>
+
+namespace hv {
+
+inline std::vector<std::u16string> FolderFiles;
+
+}  // namespace hv

@@ -1,0 +1,61 @@
+#pragma once
+// The report block of one file: its lines, labels, value formats, line ends
+// and the Traditional Chinese rules. Users compare and copy these blocks, so
+// every character here is part of the product.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace hv {
+
+// Check-box states as the report read them: 0 unchecked, 1 checked, 2 greyed.
+struct ReportOptions {
+    std::int16_t ShowMD5 = 1;
+    std::int16_t ShowSHA1 = 1;
+    std::int16_t ShowCRC32 = 0;
+    std::int16_t ShowTime = 1;
+    std::int16_t ShowSize = 1;
+    std::int16_t ShowVersion = 0;
+};
+
+// Only a checked box counts; greyed is off.
+constexpr bool IsOn(std::int16_t flag) { return flag == 1; }
+
+inline constexpr char16_t kNameLabel[] = u"文件名称：";
+inline constexpr char16_t kVersionLabel[] = u"文件版本：V";
+inline constexpr char16_t kSizeLabel[] = u"文件大小：";
+inline constexpr char16_t kSizeUnit[] = u" 字节";
+inline constexpr char16_t kTimeLabel[] = u"修改时间：";
+inline constexpr char16_t kCrc32Label[] = u"CRC32值 ：";
+inline constexpr char16_t kSha1Label[] = u"SHA1值   ：";
+inline constexpr char16_t kMd5Label[] = u"MD5值     ：";
+inline constexpr char16_t kLineEnd[] = u"\r\n";
+
+// What the report learned of one file. A value that could not be had is
+// absent, and its line is left out.
+struct FileValues {
+    std::u16string path;
+    std::u16string version;  // empty: no version line
+    std::optional<std::int64_t> size;
+    std::optional<std::u16string> modified;  // already in the locale's general date form
+    std::optional<std::uint32_t> crc32;
+    std::optional<std::u16string> sha1;
+    std::optional<std::u16string> md5;
+};
+
+// Simplified to Traditional Chinese; empty when the language mode asks for none.
+using TextConverter = std::function<std::u16string(const std::u16string&)>;
+
+// The block for `values` under `options`: the name line always; version,
+// size, time, CRC32 and SHA1 lines when on and known; the MD5 line whenever
+// known, with the blank line that ends the block. With a converter, lines 1-4
+// are converted whole (label and value), lines 5-7 only in their labels.
+std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values,
+                                const TextConverter& convert = {});
+
+// The general date form: the short date, one space and the long time; the
+// date alone for a time of exactly 00:00:00.
+std::u16string GeneralDateText(const std::u16string& shortDate, const std::u16string& longTime, bool midnight);
+
+}  // namespace hv

@@ -1,0 +1,126 @@
+#include "digest/ReportBlock.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace hv {
+namespace {
+
+const std::u16string kEmptySha1 = u"DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
+const std::u16string kEmptyMd5 = u"D41D8CD98F00B204E9800998ECF8427E";
+
+FileValues EveryValue() {
+    FileValues v;
+    v.path = u"C:\\数据\\hanshift.dll";
+    v.version = u"3.0.0.0";
+    v.size = 52736;
+    v.modified = u"2012/3/4 5:06:07";
+    v.crc32 = 0x0ABCDEF1u;
+    v.sha1 = kEmptySha1;
+    v.md5 = kEmptyMd5;
+    return v;
+}
+
+TEST(ReportBlockTest, DefaultOptionsOnAnEmptyFile) {
+    FileValues v;
+    v.path = u"C:\\t\\empty.bin";
+    v.size = 0;
+    v.modified = u"2012/3/4 5:06:07";
+    v.crc32 = 0;  // known, but its line is off by default
+    v.sha1 = kEmptySha1;
+    v.md5 = kEmptyMd5;
+    EXPECT_EQ(BuildReportBlock(ReportOptions{}, v),
+              u"文件名称：C:\\t\\empty.bin\r\n"
+              u"文件大小：0 字节\r\n"
+              u"修改时间：2012/3/4 5:06:07\r\n"
+              u"SHA1值   ：DA39A3EE5E6B4B0D3255BFEF95601890AFD80709\r\n"
+              u"MD5值     ：D41D8CD98F00B204E9800998ECF8427E\r\n"
+              u"\r\n");
+}
+
+TEST(ReportBlockTest, EveryLineWithItsExactLabel) {
+    const ReportOptions all{1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(BuildReportBlock(all, EveryValue()),
+              u"文件名称：C:\\数据\\hanshift.dll\r\n"
+              u"文件版本：V3.0.0.0\r\n"
+              u"文件大小：52736 字节\r\n"
+              u"修改时间：2012/3/4 5:06:07\r\n"
+              u"CRC32值 ：0ABCDEF1\r\n"
+              u"SHA1值   ：DA39A3EE5E6B4B0D3255BFEF95601890AFD80709\r\n"
+              u"MD5值     ：D41D8CD98F00B204E9800998ECF8427E\r\n"
+              u"\r\n");
+}
+
+// Every combination of the six states 0, 1 and 2 (greyed): a line is there
+// exactly when its box is checked and its value known, MD5 always, in order.
+TEST(ReportBlockTest, EachLineFollowsItsOwnBoxInEveryCombination) {
+    const std::u16string labels[] = {kNameLabel, kVersionLabel, kSizeLabel, kTimeLabel,
+                                     kCrc32Label, kSha1Label,   kMd5Label};
+    const FileValues values = EveryValue();
+    for (int code = 0; code < 729; ++code) {
+        std::int16_t s[6];
+        for (int i = 0, c = code; i < 6; ++i, c /= 3) s[i] = static_cast<std::int16_t>(c % 3);
+        const ReportOptions o{s[0], s[1], s[2], s[3], s[4], s[5]};
+        const std::u16string block = BuildReportBlock(o, values);
+        const bool expected[] = {true,         IsOn(o.ShowVersion), IsOn(o.ShowSize), IsOn(o.ShowTime),
+                                 IsOn(o.ShowCRC32), IsOn(o.ShowSHA1), true};
+        std::size_t last = 0;
+        for (int line = 0; line < 7; ++line) {
+            const std::size_t at = block.find(labels[line]);
+            ASSERT_EQ(at != std::u16string::npos, expected[line]) << "options " << code << " line " << line + 1;
+            if (at == std::u16string::npos) continue;
+            EXPECT_GE(at, last);
+            last = at;
+        }
+        EXPECT_EQ(block.substr(block.size() - 4), u"\r\n\r\n");
+    }
+}
+
+TEST(ReportBlockTest, ValuesThatCouldNotBeHadLeaveTheirLinesOut) {
+    // A missing file: the name, and the CRC of no bytes when its line is on.
+    FileValues missing;
+    missing.path = u"C:\\gone.txt";
+    missing.crc32 = 0;
+    const ReportOptions all{1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(BuildReportBlock(all, missing), u"文件名称：C:\\gone.txt\r\n" u"CRC32值 ：00000000\r\n");
+    EXPECT_EQ(BuildReportBlock(ReportOptions{}, missing), u"文件名称：C:\\gone.txt\r\n");
+
+    FileValues noVersion = EveryValue();
+    noVersion.version.clear();
+    EXPECT_EQ(BuildReportBlock(all, noVersion).find(kVersionLabel), std::u16string::npos);
+}
+
+TEST(ReportBlockTest, SizesAreTrueBeyondFourGigabytes) {
+    FileValues v = EveryValue();
+    v.size = 5368709120LL;
+    const ReportOptions sizeOnly{1, 0, 0, 0, 1, 0};
+    EXPECT_NE(BuildReportBlock(sizeOnly, v).find(u"文件大小：5368709120 字节\r\n"), std::u16string::npos);
+}
+
+TEST(ReportBlockTest, TraditionalModeConvertsWholeLinesOneToFourAndOnlyLabelsAfter) {
+    std::vector<std::u16string> seen;
+    const TextConverter mark = [&seen](const std::u16string& text) {
+        seen.push_back(text);
+        return u"<" + text + u">";
+    };
+    const ReportOptions all{1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(BuildReportBlock(all, EveryValue(), mark),
+              u"<文件名称：C:\\数据\\hanshift.dll>\r\n"
+              u"<文件版本：V3.0.0.0>\r\n"
+              u"<文件大小：52736 字节>\r\n"
+              u"<修改时间：2012/3/4 5:06:07>\r\n"
+              u"<CRC32值 ：>0ABCDEF1\r\n"
+              u"<SHA1值   ：>DA39A3EE5E6B4B0D3255BFEF95601890AFD80709\r\n"
+              u"<MD5值     ：>D41D8CD98F00B204E9800998ECF8427E\r\n"
+              u"\r\n");
+    EXPECT_EQ(seen.size(), 7u) << "one conversion per line, line ends never converted";
+}
+
+TEST(ReportBlockTest, GeneralDateDropsAMidnightTime) {
+    EXPECT_EQ(GeneralDateText(u"3/4/2012", u"5:06:07 AM", false), u"3/4/2012 5:06:07 AM");
+    EXPECT_EQ(GeneralDateText(u"3/4/2012", u"12:00:00 AM", true), u"3/4/2012");
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,131 @@
+#include "runtime/Controls_win.hpp"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "runtime/Twips.hpp"
+#include "runtime/WideText_win.hpp"
+
+namespace hv {
+
+bool Control::Create(HWND parent, const ControlDesign& d, int twipsPerPixel, HFONT font) {
+    id_ = d.id;
+    hwnd_ = ::CreateWindowExW(d.exStyle, d.windowClass, W(d.caption), WS_CHILD | WS_VISIBLE | d.style,
+                              TwipsToPixels(d.left, twipsPerPixel), TwipsToPixels(d.top, twipsPerPixel),
+                              TwipsToPixels(d.width, twipsPerPixel), TwipsToPixels(d.height, twipsPerPixel), parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id)), ::GetModuleHandleW(nullptr),
+                              nullptr);
+    if (hwnd_ && font) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return hwnd_ != nullptr;
+}
+
+std::u16string Control::Caption() const {
+    const int n = ::GetWindowTextLengthW(hwnd_);
+    std::vector<wchar_t> text(static_cast<std::size_t>(n) + 1);
+    const int got = ::GetWindowTextW(hwnd_, text.data(), n + 1);
+    return U16(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+}
+
+void Control::SetCaption(const std::u16string& caption) { ::SetWindowTextW(hwnd_, W(caption)); }
+
+bool Control::Enabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }
+
+void Control::SetEnabled(bool enabled) { ::EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
+
+bool Control::Visible() const { return (::GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void Control::SetVisible(bool visible) { ::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+
+void Control::SetToolTipText(const std::u16string& text) {
+    toolTip_ = text;
+    if (tips_) tips_->Update(*this);
+}
+
+std::int16_t CheckBox::Value() const {
+    switch (::SendMessageW(hwnd_, BM_GETCHECK, 0, 0)) {
+        case BST_CHECKED: return 1;
+        case BST_INDETERMINATE: return 2;
+        default: return 0;
+    }
+}
+
+void CheckBox::SetValue(std::int16_t value) {
+    const WPARAM state = value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
+    ::SendMessageW(hwnd_, BM_SETCHECK, state, 0);
+}
+
+bool TextBox::Create(HWND parent, const ControlDesign& design, int twipsPerPixel, HFONT font) {
+    if (!Control::Create(parent, design, twipsPerPixel, font)) return false;
+    // The default limit (about 30,000 characters) would silently cut long reports.
+    ::SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
+    return true;
+}
+
+std::u16string TextBox::Text() const { return Caption(); }
+
+void TextBox::SetText(const std::u16string& text) { ::SetWindowTextW(hwnd_, W(text)); }
+
+std::size_t TextBox::TextLength() const { return static_cast<std::size_t>(::GetWindowTextLengthW(hwnd_)); }
+
+void TextBox::Append(const std::u16string& text) {
+    const auto end = static_cast<WPARAM>(TextLength());
+    ::SendMessageW(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
+    ::SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(W(text)));
+}
+
+void TextBox::MoveCaretToEnd() {
+    const auto end = static_cast<WPARAM>(TextLength());
+    ::SendMessageW(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
+    ::SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
+}
+
+void TextBox::SelectAll() { ::SendMessageW(hwnd_, EM_SETSEL, 0, static_cast<LPARAM>(TextLength())); }
+
+bool ToolTips::Create(HWND owner) {
+    owner_ = owner;
+    hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                              ::GetModuleHandleW(nullptr), nullptr);
+    if (hwnd_) ::SendMessageW(hwnd_, TTM_SETMAXTIPWIDTH, 0, 400);
+    return hwnd_ != nullptr;
+}
+
+namespace {
+
+TTTOOLINFOW ToolInfo(HWND owner, const Control& control) {
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(control.Hwnd());
+    info.lpszText = const_cast<wchar_t*>(W(control.ToolTipText()));
+    return info;
+}
+
+}  // namespace
+
+void ToolTips::Add(Control& control) {
+    control.AttachToolTips(this);
+    if (!hwnd_) return;
+    TTTOOLINFOW info = ToolInfo(owner_, control);
+    ::SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void ToolTips::Update(const Control& control) {
+    if (!hwnd_) return;
+    TTTOOLINFOW info = ToolInfo(owner_, control);
+    ::SendMessageW(hwnd_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+HFONT CreateDesignFont() {
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    // 8.25 points, as the form designer stores Tahoma's default size.
+    const int height = -::MulDiv(825, dpi, 7200);
+    return ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+}
+
+}  // namespace hv

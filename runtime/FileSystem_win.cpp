@@ -1,0 +1,51 @@
+#include "runtime/FileSystem_win.hpp"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "runtime/LongPath.hpp"
+#include "runtime/NumberedError.hpp"
+#include "runtime/PathText.hpp"
+#include "runtime/WideText_win.hpp"
+
+namespace hv {
+
+std::int32_t ExistingFileError(const std::u16string& path) {
+    // Wildcards would turn the lookup into a search for other names.
+    if (path.empty() || path.find_first_of(u"*?") != std::u16string::npos) return NumberedError::FileNotFound;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(W(ExtendedLengthPath(path)), GetFileExInfoStandard, &data)) {
+        const DWORD code = ::GetLastError();
+        switch (code) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_INVALID_NAME:
+            case ERROR_BAD_NETPATH:
+            case ERROR_BAD_PATHNAME:
+            case ERROR_INVALID_DRIVE:
+            case ERROR_NOT_READY:
+                return NumberedError::FileNotFound;
+            default:
+                return static_cast<std::int32_t>(code);
+        }
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return NumberedError::FileNotFound;
+    return 0;
+}
+
+std::u16string ProgramFilePath() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) return U16(buffer.data(), n);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::u16string ProgramFolder() { return ParentFolderName(ProgramFilePath()); }
+
+std::u16string ProgramName() { return FileBaseName(ProgramFilePath()); }
+
+}  // namespace hv

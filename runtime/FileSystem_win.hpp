@@ -1,0 +1,20 @@
+#pragma once
+// Questions about files that several routines ask in the same way.
+#include <cstdint>
+#include <string>
+
+namespace hv {
+
+// 0 when `path` names an existing file (not a folder; hidden and system files
+// count), 53 when it names nothing or a folder, the platform's code when the
+// question itself fails.
+std::int32_t ExistingFileError(const std::u16string& path);
+
+// Full path of the running program file.
+std::u16string ProgramFilePath();
+// Its folder, without a trailing backslash unless it is a drive root.
+std::u16string ProgramFolder();
+// The program file's name without folder and extension ("Hashvane").
+std::u16string ProgramName();
+
+}  // namespace hv

@@ -1,0 +1,61 @@
+#pragma once
+// Small RAII owners for Win32 handles: non-copyable, movable, and each frees its
+// handle with the one function that owns it.
+#include <windows.h>
+
+#include <utility>
+
+namespace hv {
+
+template <class Handle, class Traits>
+class ScopedHandle {
+public:
+    ScopedHandle() = default;
+    explicit ScopedHandle(Handle h) : h_(h) {}
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    ScopedHandle(ScopedHandle&& o) noexcept : h_(std::exchange(o.h_, Traits::Invalid())) {}
+    ScopedHandle& operator=(ScopedHandle&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, Traits::Invalid());
+        }
+        return *this;
+    }
+    ~ScopedHandle() { Reset(); }
+
+    Handle Get() const { return h_; }
+    bool Valid() const { return h_ != Traits::Invalid(); }
+    explicit operator bool() const { return Valid(); }
+    Handle* Out() {
+        Reset();
+        return &h_;
+    }
+    void Reset(Handle h = Traits::Invalid()) {
+        if (Valid()) Traits::Close(h_);
+        h_ = h;
+    }
+    Handle Release() { return std::exchange(h_, Traits::Invalid()); }
+
+private:
+    Handle h_ = Traits::Invalid();
+};
+
+struct FileHandleTraits {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { ::CloseHandle(h); }
+};
+struct ModuleTraits {
+    static HMODULE Invalid() { return nullptr; }
+    static void Close(HMODULE h) { ::FreeLibrary(h); }
+};
+struct FindTraits {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { ::FindClose(h); }
+};
+
+using ScopedFile = ScopedHandle<HANDLE, FileHandleTraits>;
+using ScopedModule = ScopedHandle<HMODULE, ModuleTraits>;
+using ScopedFind = ScopedHandle<HANDLE, FindTraits>;
+
+}  // namespace hv

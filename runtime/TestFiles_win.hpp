@@ -1,0 +1,52 @@
+#pragma once
+// Scratch files for the Windows tests: a fresh folder under %TEMP% that is
+// removed with everything in it when the test ends.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hv::testing {
+
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::u16string& Path() const { return path_; }
+    std::u16string Join(const std::u16string& name) const;
+    // Writes `bytes` to `name` inside the folder and returns the full path.
+    std::u16string Write(const std::u16string& name, const std::vector<std::uint8_t>& bytes) const;
+    std::u16string MakeFolder(const std::u16string& name) const;
+
+private:
+    std::u16string path_;
+};
+
+// Deterministic content: byte i is ((7i + 3) xor (i >> 8)) mod 256.
+std::vector<std::uint8_t> PatternBytes(std::size_t n);
+
+}  // namespace hv::testing
+
+namespace hv::testing {
+
+// The Windows path of a file of the build tree (Wine maps / to Z:).
+std::u16string BuildTreePath(const char* unixPath);
+
+// Copies a file; throws when it cannot.
+void CopyFileTo(const std::u16string& from, const std::u16string& to);
+
+struct ProgramRun {
+    DWORD exitCode = 0;
+    std::string output;  // what it wrote to standard output
+};
+
+// Starts `program` by its full path with `arguments` in `currentFolder`, waits
+// up to a minute for it to end and collects its standard output.
+ProgramRun RunProgram(const std::u16string& program, const std::u16string& arguments,
+                      const std::u16string& currentFolder);
+
+}  // namespace hv::testing

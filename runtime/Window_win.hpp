@@ -1,0 +1,76 @@
+#pragma once
+// BaseWindow<T>: the static window procedure stores `this` at WM_NCCREATE,
+// forgets it at WM_NCDESTROY and forwards everything else to T::HandleMessage.
+// No exception crosses the procedure: a failing handler is skipped.
+#include <windows.h>
+
+namespace hv {
+
+template <class T>
+class BaseWindow {
+public:
+    BaseWindow() = default;
+    BaseWindow(const BaseWindow&) = delete;
+    BaseWindow& operator=(const BaseWindow&) = delete;
+    virtual ~BaseWindow() {
+        if (hwnd_) {
+            ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+            ::DestroyWindow(hwnd_);
+        }
+    }
+
+    HWND Hwnd() const { return hwnd_; }
+
+protected:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+        T* self = nullptr;
+        if (msg == WM_NCCREATE) {
+            self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+            self->hwnd_ = hwnd;
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        } else {
+            self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        }
+        if (!self) return ::DefWindowProcW(hwnd, msg, wp, lp);
+        LRESULT result = 0;
+        try {
+            result = self->HandleMessage(msg, wp, lp);
+        } catch (...) {
+            result = ::DefWindowProcW(hwnd, msg, wp, lp);
+        }
+        if (msg == WM_NCDESTROY) {
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            self->hwnd_ = nullptr;
+        }
+        return result;
+    }
+
+    // Registers the class once per process under `className`.
+    static bool RegisterClassOnce(const wchar_t* className, HICON icon = nullptr, HBRUSH background = nullptr) {
+        WNDCLASSEXW wc{};
+        if (::GetClassInfoExW(::GetModuleHandleW(nullptr), className, &wc)) return true;
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &BaseWindow::WindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.hIcon = icon;
+        wc.hbrBackground = background ? background : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = className;
+        return ::RegisterClassExW(&wc) != 0;
+    }
+
+    LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcW(hwnd_, msg, wp, lp); }
+
+    HWND hwnd_ = nullptr;
+};
+
+// The screen's twips per pixel, as the forms' design values need it.
+inline int ScreenTwipsPerPixel() {
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? 1440 / dpi : 15;
+}
+
+}  // namespace hv

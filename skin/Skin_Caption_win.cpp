@@ -1,0 +1,459 @@
+#include "skin/Skin_Caption.hpp"
+
+#include <windowsx.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/ScopedWin.hpp"
+#include "runtime/WideText_win.hpp"
+#include "skin/CanResize.hpp"
+#include "skin/SkinFile_win.hpp"
+
+namespace hv {
+
+using namespace caption;
+
+namespace {
+
+std::u16string Key(std::u16string_view key) { return std::u16string(key); }
+
+std::optional<WorkArea> SystemWorkArea() {
+    RECT area{};
+    if (!::SystemParametersInfoW(SPI_GETWORKAREA, 1, &area, 0)) return std::nullopt;
+    return WorkArea{area.left, area.top, area.right, area.bottom};
+}
+
+void MoveByCaption(HWND parent) { ::SendMessageW(parent, WM_NCLBUTTONDOWN, HTCAPTION, 0); }
+
+// A colour of the platform's encoding as GDI draws it (system colours resolved).
+COLORREF Resolved(std::uint32_t colour) {
+    if (colour & 0x80000000u) return ::GetSysColor(static_cast<int>(colour & 0xFF));
+    return static_cast<COLORREF>(colour & 0xFFFFFF);
+}
+
+HFONT FontOf(const FontDescription& font, int dpi) {
+    const int height = -::MulDiv(font.centipoints > 0 ? font.centipoints : 825, dpi, 7200);
+    return ::CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                         font.face.empty() ? L"Tahoma" : W(font.face));
+}
+
+int ScreenDpi() {
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// An off-screen copy of the bar, so a pass never flickers on the screen.
+class BackBuffer {
+public:
+    BackBuffer(HDC like, int width, int height)
+        : dc_(::CreateCompatibleDC(like)), bitmap_(::CreateCompatibleBitmap(like, width > 0 ? width : 1, height > 0 ? height : 1)) {
+        if (dc_ && bitmap_) previous_ = ::SelectObject(dc_, bitmap_);
+    }
+    ~BackBuffer() {
+        if (previous_) ::SelectObject(dc_, previous_);
+        if (bitmap_) ::DeleteObject(bitmap_);
+        if (dc_) ::DeleteDC(dc_);
+    }
+    BackBuffer(const BackBuffer&) = delete;
+    BackBuffer& operator=(const BackBuffer&) = delete;
+    HDC Dc() const { return previous_ ? dc_ : nullptr; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+}  // namespace
+
+UINT ParentBackColorMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"Hashvane.ParentBackColor");
+    return message;
+}
+
+Skin_Caption::Skin_Caption() : ReadWorkArea(SystemWorkArea), BeginMove(MoveByCaption) {
+    font_ = FontDescription{u"Tahoma", 825, false};
+}
+
+Skin_Caption::~Skin_Caption() {
+    if (hwnd_) {
+        ::DestroyWindow(hwnd_);
+        hwnd_ = nullptr;
+    }
+    if (barFont_) ::DeleteObject(barFont_);
+    if (titleFont_) ::DeleteObject(titleFont_);
+}
+
+bool Skin_Caption::Create(HWND parent, int id) {
+    if (!RegisterClassOnce(kClassName, nullptr, static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)))) return false;
+    const int dpi = ScreenDpi();
+    barFont_ = FontOf(font_, dpi);
+    titleFont_ = FontOf(FontDescription{u"Trebuchet MS", 1125, true}, dpi);
+    RECT client{};
+    ::GetClientRect(parent, &client);
+    return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, client.right, 0, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
+                             this) != nullptr;
+}
+
+LRESULT Skin_Caption::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = ::BeginPaint(hwnd_, &ps);
+            DrawCaption(dc);
+            ::EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT: DrawCaption(reinterpret_cast<HDC>(wp)); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_SIZE: Resize(); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+        case WM_LBUTTONDOWN: OnMouseDown(1, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+        case WM_RBUTTONDOWN: OnMouseDown(2, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+        case WM_MBUTTONDOWN: OnMouseDown(4, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+        case WM_LBUTTONUP: OnMouseUp(1, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+        case WM_RBUTTONUP: OnMouseUp(2, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+        case WM_MBUTTONUP: OnMouseUp(4, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+        case WM_LBUTTONDBLCLK: OnDblClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+        case WM_SETCURSOR:
+            ::SetCursor(::LoadCursorW(nullptr, state_.Movable ? IDC_SIZEALL : IDC_ARROW));
+            return TRUE;
+        default: return Default(msg, wp, lp);
+    }
+}
+
+void Skin_Caption::SetONTOP(bool value) {
+    state_.ONTOP = value;
+    if (value) {
+        onTop_.MakeTopMost(ParentWindow());
+    } else {
+        onTop_.MakeNormal(ParentWindow());
+    }
+}
+
+void Skin_Caption::SetPath(const std::u16string& path) {
+    path_ = path;
+    HDC screen = ::GetDC(hwnd_);
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    {
+        BackBuffer buffer(screen, client.right, client.bottom);
+        DrawCaption(buffer.Dc());
+    }
+    ::ReleaseDC(hwnd_, screen);
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Skin_Caption::SetFont(const FontDescription& font) {
+    font_ = font;
+    if (barFont_) ::DeleteObject(barFont_);
+    barFont_ = FontOf(font_, ScreenDpi());
+    SetPath(path_);  // a full pass, as a new path gives
+}
+
+void Skin_Caption::REDRAW() {
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+    ::UpdateWindow(hwnd_);
+}
+
+void Skin_Caption::ReadProperties(const PropertyBag& bag) {
+    const CaptionProperties p = ReadCaptionProperties(bag, FontDescription{u"Tahoma", 825, false});
+    path_ = p.Path;
+    state_.Movable = p.Movable;
+    state_.Style = p.Style;
+    showIcon_ = p.ShowIcon;
+    state_.ControlBox = p.ControlBox;
+    state_.ONTOP = p.ONTOP;
+    state_.SHOWONTOP = p.SHOWONTOP;
+    font_ = p.Font;
+    if (barFont_) ::DeleteObject(barFont_);
+    barFont_ = FontOf(font_, ScreenDpi());
+    CanResize = false;  // only a Style 1 bar's Resize grants it
+    SetONTOP(state_.ONTOP);
+    shadowColour_ = Resolved(p.BackColor.value);
+    textColour_ = Resolved(p.ForeColor.value);
+}
+
+void Skin_Caption::WriteProperties(PropertyBag& bag) const {
+    CaptionProperties p;
+    p.Path = path_;
+    p.Movable = state_.Movable;
+    p.ShowIcon = showIcon_;
+    p.ControlBox = state_.ControlBox;
+    p.ONTOP = state_.ONTOP;
+    p.SHOWONTOP = state_.SHOWONTOP;
+    p.Style = state_.Style;
+    p.Font = font_;
+    p.BackColor = Colour{shadowColour_};
+    p.ForeColor = Colour{textColour_};
+    WriteCaptionProperties(bag, p, FontDescription{u"Tahoma", 825, false});
+}
+
+void Skin_Caption::Dock() {
+    RECT client{};
+    ::GetClientRect(ParentWindow(), &client);
+    RECT own{};
+    ::GetWindowRect(hwnd_, &own);
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, client.right, own.bottom - own.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Skin_Caption::BarWidth() const {
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    return client.right;
+}
+
+CaptionGeometry Skin_Caption::Geometry() const {
+    CaptionGeometry g;
+    g.barWidth = BarWidth();
+    g.closeWidth = bmpClose_.Width();
+    g.closeHeight = bmpClose_.Height();
+    g.maxWidth = bmpMax_.Width();
+    g.minWidth = bmpMin_.Width();
+    g.onTopWidth = bmpOnTop_.Width();
+    g.FROMTOP = fromTop_;
+    g.FROMRIGHT = fromRight_;
+    g.ICONSPACE = iconSpace_;
+    return g;
+}
+
+ParentAccess Skin_Caption::Parent() const {
+    const HWND parent = ParentWindow();
+    const int tpp = ScreenTwipsPerPixel();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    RECT r{};
+    ::GetWindowRect(parent, &r);
+    // While the system has the window maximised, its own bounds are the normal ones.
+    if (::IsZoomed(parent) && ::GetWindowPlacement(parent, &placement)) r = placement.rcNormalPosition;
+    return ParentAccess{Bounds{r.left * tpp, r.top * tpp, (r.right - r.left) * tpp, (r.bottom - r.top) * tpp},
+                        TwipsPerPixel{tpp, tpp}, ReadWorkArea};
+}
+
+void Skin_Caption::SetParentBounds(const Bounds& bounds, bool sizeFirst) {
+    const HWND parent = ParentWindow();
+    const int tpp = ScreenTwipsPerPixel();
+    const int x = bounds.left / tpp, y = bounds.top / tpp, w = bounds.width / tpp, h = bounds.height / tpp;
+    if (sizeFirst) {
+        ::SetWindowPos(parent, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(parent, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        ::SetWindowPos(parent, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(parent, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// One full pass: the skin file read anew, every piece drawn. A Resize that the
+// pass itself causes (the bar's height, the parent's bounds) runs its own pass
+// once this one has ended, so no pass ever works on another's holders.
+void Skin_Caption::DrawCaption(HDC target) {
+    if (inPass_) {
+        passAgain_ = true;
+        return;
+    }
+    inPass_ = true;
+    printed_.clear();
+    const HWND parent = ParentWindow();
+
+    Skin_clsBitmap topLeft, topMid, topRight;
+    bmpClose_ = Skin_clsBitmap{};
+    bmpMax_ = Skin_clsBitmap{};
+    bmpMin_ = Skin_clsBitmap{};
+    bmpOnTop_ = Skin_clsBitmap{};
+    skinBag_ = LoadSkinBag(path_);
+
+    Skin_clsBitmap* holders[] = {&topLeft, &topMid, &topRight, &bmpClose_, &bmpMax_, &bmpMin_, &bmpOnTop_};
+    for (const PieceRead& read : PieceReadsOfPass(state_.Maxed, state_.ONTOP))
+        LoadSkinPicture(*holders[static_cast<int>(read.piece)], skinBag_, Key(read.key));
+    const WindowState parentState = ::IsIconic(parent)   ? WindowState::Minimised
+                                    : ::IsZoomed(parent) ? WindowState::Maximised
+                                                         : WindowState::Normal;
+    state_.Style2 = Style2Of(state_.Maxed, parentState);
+
+    const auto number = [this](const char16_t* key, std::int16_t& into) {
+        if (const auto v = skinBag_.ReadInt16(key)) into = *v;
+    };
+    number(u"XOFFSET", offsets_.XOFFSET);
+    number(u"XOFFSET2", offsets_.XOFFSET2);
+    number(u"YOFFSET", offsets_.YOFFSET);
+    number(u"FROMRIGHT", fromRight_);
+    number(u"FROMTOP", fromTop_);
+    number(u"ICONSPACE", iconSpace_);
+    if (const auto c = skinBag_.ReadColor(u"FORECOLOR")) barFore_ = Resolved(*c);
+    if (const auto c = skinBag_.ReadColor(u"BackColor")) barBack_ = Resolved(*c);
+    if (const auto c = skinBag_.ReadColor(u"PARENTBACKCOLOR")) {
+        parentBack_ = static_cast<COLORREF>(*c);
+        ::SendMessageW(parent, ParentBackColorMessage(), static_cast<WPARAM>(*c), 0);
+    }
+
+    // The bar is exactly as high as its left end (a nested Resize waits).
+    RECT own{};
+    ::GetWindowRect(hwnd_, &own);
+    if (own.bottom - own.top != topLeft.Height())
+        ::SetWindowPos(hwnd_, nullptr, 0, 0, BarWidth(), topLeft.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    if (target) {
+        const int width = BarWidth();
+        const int height = topLeft.Height();
+        RECT all{0, 0, width, height};
+        HBRUSH back = ::CreateSolidBrush(barBack_);
+        ::FillRect(target, &all, back);
+        ::DeleteObject(back);
+        const CaptionGeometry geometry = Geometry();
+        for (const PieceCopy& copy :
+             PlanPieceCopies(geometry, PieceWidths{topMid.Width(), topRight.Width()}, state_.ControlBox, state_.Style,
+                             state_.SHOWONTOP)) {
+            const Skin_clsBitmap& holder = *holders[static_cast<int>(copy.piece)];
+            if (holder.hdc())
+                ::BitBlt(target, copy.at.x, copy.at.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
+        }
+        // The title and its shadow, then the icon.
+        const TitlePlaces places = PlaceTitle(offsets_);
+        wchar_t title[512] = {};
+        ::GetWindowTextW(parent, title, 512);
+        const HGDIOBJ oldFont = ::SelectObject(target, titleFont_);
+        ::SetBkMode(target, TRANSPARENT);
+        SIZE extent{};
+        const int length = static_cast<int>(std::wcslen(title));
+        ::GetTextExtentPoint32W(target, title, length, &extent);
+        ::SetTextColor(target, barBack_);
+        ::TextOutW(target, places.label2.x, places.label2.y, title, length);
+        ::SetTextColor(target, barFore_);
+        ::TextOutW(target, places.label1.x, places.label1.y, title, length);
+        ::SelectObject(target, oldFont);
+        titleRect_ = RECT{places.label2.x, places.label2.y, places.label1.x + extent.cx, places.label1.y + extent.cy};
+        if (showIcon_) {
+            auto icon = reinterpret_cast<HICON>(::SendMessageW(parent, WM_GETICON, ICON_SMALL, 0));
+            if (!icon) icon = reinterpret_cast<HICON>(::SendMessageW(parent, WM_GETICON, ICON_BIG, 0));
+            if (icon) ::DrawIconEx(target, places.image1.x, places.image1.y, icon, 16, 16, 0, nullptr, DI_NORMAL);
+        }
+    }
+    textColour_ = barFore_;
+    shadowColour_ = barBack_;
+
+    const Outcome takeOver = TakeOverSystemMaximise(state_, parentState, Parent());
+    inPass_ = false;
+    Apply(takeOver);
+    if (passAgain_) {
+        passAgain_ = false;
+        ::InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+}
+
+void Skin_Caption::Resize() {
+    CanResize = CanResizeAfterResize(CanResize, state_.Maxed, state_.Style);
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+Skin_clsBitmap& Skin_Caption::HolderOf(Button button) {
+    switch (button) {
+        case Button::Close: return bmpClose_;
+        case Button::Maximise: return bmpMax_;
+        case Button::Minimise: return bmpMin_;
+        default: return bmpOnTop_;
+    }
+}
+
+void Skin_Caption::ShowImage(Button button, std::u16string_view key, Point at) {
+    Skin_clsBitmap& holder = HolderOf(button);
+    LoadSkinPicture(holder, skinBag_, Key(key));
+    if (!holder.hdc()) return;
+    HDC dc = ::GetDC(hwnd_);
+    ::BitBlt(dc, at.x, at.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
+    ::ReleaseDC(hwnd_, dc);
+}
+
+void Skin_Caption::Apply(const Outcome& outcome) {
+    state_ = outcome.state;
+    const HWND parent = ParentWindow();
+    for (const Effect& e : outcome.effects) {
+        if (const auto* show = std::get_if<effect::ShowImage>(&e)) {
+            ShowImage(show->button, show->key, show->at);
+        } else if (std::holds_alternative<effect::UnloadParent>(e)) {
+            ::PostMessageW(parent, WM_CLOSE, 0, 0);
+        } else if (std::holds_alternative<effect::MinimiseParent>(e)) {
+            ::ShowWindow(parent, SW_MINIMIZE);
+        } else if (std::holds_alternative<effect::NormaliseParent>(e)) {
+            ::ShowWindow(parent, SW_SHOWNORMAL);
+        } else if (const auto* max = std::get_if<effect::MaximiseParent>(&e)) {
+            SetParentBounds(max->bounds, max->order == effect::MaximiseParent::Order::SizeThenPlace);
+        } else if (const auto* restore = std::get_if<effect::RestoreParent>(&e)) {
+            SetParentBounds(restore->bounds, true);
+        } else if (std::holds_alternative<effect::MakeTopMost>(e)) {
+            onTop_.MakeTopMost(parent);
+        } else if (std::holds_alternative<effect::MakeNormal>(e)) {
+            onTop_.MakeNormal(parent);
+        } else if (std::holds_alternative<effect::ReleaseCapture>(e)) {
+            ::ReleaseCapture();
+        } else if (std::holds_alternative<effect::BeginMove>(e)) {
+            pressed_ = false;
+            if (BeginMove) BeginMove(parent);
+        } else if (std::holds_alternative<effect::PrintWorkAreaFailure>(e)) {
+            printed_ = std::u16string(kWorkAreaFailureText);
+            HDC dc = ::GetDC(hwnd_);
+            const HGDIOBJ old = ::SelectObject(dc, barFont_);
+            ::SetBkMode(dc, TRANSPARENT);
+            ::SetTextColor(dc, barFore_);
+            ::TextOutW(dc, 2, 2, W(printed_), static_cast<int>(printed_.size()));
+            ::SelectObject(dc, old);
+            ::ReleaseDC(hwnd_, dc);
+        } else if (const auto* can = std::get_if<effect::SetCanResize>(&e)) {
+            CanResize = can->value;
+        }
+    }
+}
+
+bool Skin_Caption::OverTitle(int x, int y) const {
+    const POINT p{x, y};
+    return ::PtInRect(&titleRect_, p) != FALSE;
+}
+
+bool Skin_Caption::OverIcon(int x, int y) const {
+    if (!showIcon_) return false;
+    const TitlePlaces places = PlaceTitle(offsets_);
+    return x >= places.image1.x && x < places.image1.x + 16 && y >= places.image1.y && y < places.image1.y + 16;
+}
+
+// The title text hands its mouse to the bar with fixed arguments; the icon
+// takes none.
+void Skin_Caption::OnMouseMove(int x, int y) {
+    if (OverIcon(x, y)) return;
+    const MouseArgs args = OverTitle(x, y) ? kLabel1Forwarded : MouseArgs{0, 0, x, y};
+    Apply(MouseMove(state_, Geometry(), args));
+}
+
+void Skin_Caption::OnMouseDown(int button, int x, int y) {
+    if (OverIcon(x, y)) return;
+    pressed_ = true;
+    secondClick_ = false;  // a fresh press
+    ::SetCapture(hwnd_);
+    const MouseArgs args = OverTitle(x, y) ? kLabel1Forwarded : MouseArgs{static_cast<std::int16_t>(button), 0, x, y};
+    Apply(MouseDown(state_, Geometry(), args));
+}
+
+// A release after a press on the bar is a click; the release that ends a
+// double-click is not.
+void Skin_Caption::OnMouseUp(int button, int x, int y) {
+    const bool click = pressed_ && !secondClick_;
+    pressed_ = false;
+    secondClick_ = false;
+    if (::GetCapture() == hwnd_) ::ReleaseCapture();
+    if (OverIcon(x, y)) return;
+    const MouseArgs args = OverTitle(x, y) ? kLabel1Forwarded : MouseArgs{static_cast<std::int16_t>(button), 0, x, y};
+    Apply(MouseUp(state_, Geometry(), args));
+    if (click && hwnd_) Apply(Click(state_, Geometry(), Parent()));
+}
+
+void Skin_Caption::OnDblClick(int x, int y) {
+    if (OverIcon(x, y)) return;
+    secondClick_ = true;
+    pressed_ = true;
+    Apply(caption::DblClick(state_, Parent()));
+}
+
+}  // namespace hv

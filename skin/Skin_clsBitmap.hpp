@@ -1,0 +1,47 @@
+#pragma once
+// Holder of one bitmap on an off-screen surface: a memory DC compatible with
+// the screen, with the bitmap selected into it, ready to be copied from.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace hv {
+
+class Skin_clsBitmap {
+public:
+    Skin_clsBitmap() = default;
+    ~Skin_clsBitmap();
+    Skin_clsBitmap(const Skin_clsBitmap&) = delete;
+    Skin_clsBitmap& operator=(const Skin_clsBitmap&) = delete;
+    Skin_clsBitmap(Skin_clsBitmap&& other) noexcept;
+    Skin_clsBitmap& operator=(Skin_clsBitmap&& other) noexcept;
+
+    // A .bmp file by its full path, at its own size.
+    bool LoadFile(const std::u16string& path);
+    // Adopts the bitmap: from now on the holder frees it, also when the load
+    // fails. nullptr only empties the holder.
+    bool LoadResource(HBITMAP bitmap);
+
+    // The size of the last bitmap loaded successfully, in pixels; emptying the
+    // holder or a failed load leaves it as it was.
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    // The off-screen surface, nullptr while the holder is empty.
+    HDC hdc() const { return hdc_; }
+
+    // Copies the whole picture to (x, y) of the target; nothing when empty.
+    void Paint(HDC target, std::int32_t x, std::int32_t y) const;
+
+private:
+    bool PrepareDC();
+    void ReleaseBitmap();
+
+    HDC hdc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+};
+
+}  // namespace hv

@@ -1,0 +1,319 @@
+// The file and folder reports as the main window writes them into its result
+// box, on real files under Wine.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Common_MD5_View.hpp"
+#include "digest/Crc32.hpp"
+#include "digest/FolderFiles.hpp"
+#include "digest/HexText.hpp"
+#include "runtime/ScopedWin.hpp"
+#include "runtime/TestFiles_win.hpp"
+#include "runtime/WideText_win.hpp"
+#include "script/LanguageMode.hpp"
+
+namespace hv {
+namespace {
+
+using testing::BuildTreePath;
+using testing::PatternBytes;
+using testing::ScratchFolder;
+
+const std::u16string kEmptySha1 = u"DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
+const std::u16string kEmptyMd5 = u"D41D8CD98F00B204E9800998ECF8427E";
+
+bool RunningUnder(const char* locale) {
+    const char* lc = std::getenv("LC_ALL");
+    return lc && std::string(lc) == locale;
+}
+
+#define REQUIRE_LOCALE(locale) \
+    if (!RunningUnder(locale)) GTEST_SKIP() << "runs under LC_ALL=" locale
+
+// Sets the file's last-write time to a local date and time.
+void SetModified(const std::u16string& path, WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+    SYSTEMTIME local{year, month, 0, day, hour, minute, second, 0}, utc{};
+    ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
+    FILETIME when{};
+    ASSERT_TRUE(::SystemTimeToFileTime(&utc, &when));
+    ScopedFile file(::CreateFileW(W(path), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &when));
+}
+
+class MainWindowReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LanguageMode.clear();
+        ASSERT_TRUE(view_.Create());
+        view_.BrowseFolder = nullptr;  // no dialog in a test unless one asks for it
+    }
+    void TearDown() override {
+        if (view_.Hwnd()) ::DestroyWindow(view_.Hwnd());
+        MSG msg;  // the window's end asks the program to end: not ours to obey
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        LanguageMode.clear();
+        FolderFiles.clear();
+    }
+
+    std::u16string ReportOf(const std::u16string& path) {
+        view_.CurrentFile = path;
+        view_.ReportFile();
+        return view_.Text1.Text();
+    }
+    std::u16string FolderReportOf(const std::u16string& folder) {
+        view_.CurrentFolder = folder;
+        view_.ReportFolder();
+        return view_.Text1.Text();
+    }
+    void CheckAll() {
+        for (CheckBox* c : {&view_.Check1, &view_.Check2, &view_.Check3, &view_.Check4, &view_.Check5, &view_.Check6})
+            c->SetValue(1);
+    }
+
+    Common_MD5_View view_;
+    ScratchFolder scratch_;
+};
+
+TEST_F(MainWindowReportTest, EmptyFileWithTheDefaultOptions) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto path = scratch_.Write(u"empty.bin", {});
+    SetModified(path, 2012, 3, 4, 5, 6, 7);
+    EXPECT_EQ(ReportOf(path), u"文件名称：" + path + u"\r\n" u"文件大小：0 字节\r\n" u"修改时间：3/4/2012 5:06:07 AM\r\n" +
+                                  u"SHA1值   ：" + kEmptySha1 + u"\r\n" + u"MD5值     ：" + kEmptyMd5 + u"\r\n\r\n");
+}
+
+TEST_F(MainWindowReportTest, MidnightShowsTheDateAlone) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto path = scratch_.Write(u"midnight.txt", {'x'});
+    SetModified(path, 2012, 12, 21, 0, 0, 0);
+    EXPECT_NE(ReportOf(path).find(u"修改时间：12/21/2012\r\n"), std::u16string::npos);
+}
+
+TEST_F(MainWindowReportTest, AllSixOptionsWithAndWithoutAVersionResource) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    CheckAll();
+    const auto plain = scratch_.Write(u"plain.txt", {});
+    const std::u16string plainBlock = ReportOf(plain);
+    EXPECT_EQ(plainBlock.find(u"文件版本："), std::u16string::npos);
+    EXPECT_NE(plainBlock.find(u"\r\nCRC32值 ：00000000\r\nSHA1值   ："), std::u16string::npos);
+
+    view_.Text1.SetText(u"");
+    const auto dll = BuildTreePath(HV_DIST_DIR "/Librarys/hanshift.dll");
+    const std::u16string dllBlock = ReportOf(dll);
+    EXPECT_EQ(dllBlock.find(u"文件名称：" + dll + u"\r\n文件版本：V3.0.0.0\r\n文件大小："), 0u) << "version line second";
+}
+
+TEST_F(MainWindowReportTest, CrcKeepsItsLeadingZeros) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    view_.Check3.SetValue(1);
+    std::vector<std::uint8_t> bytes(4);
+    for (std::uint32_t n = 0;; ++n) {  // a content whose CRC is below 0x00100000
+        for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
+        if (Crc32Of(bytes) < 0x00100000u) break;
+    }
+    const auto path = scratch_.Write(u"small-crc", bytes);
+    EXPECT_NE(ReportOf(path).find(u"CRC32值 ：" + Crc32Text(Crc32Of(bytes)) + u"\r\n"), std::u16string::npos);
+    EXPECT_EQ(Crc32Text(Crc32Of(bytes)).substr(0, 3), u"000");
+}
+
+TEST_F(MainWindowReportTest, AMissingFileGivesItsNameAndTheCrcOfNothingOnly) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    CheckAll();
+    const auto path = scratch_.Join(u"gone.bin");
+    const std::u16string missing = u"文件名称：" + path + u"\r\nCRC32值 ：00000000\r\n";
+    EXPECT_EQ(ReportOf(path), missing);
+    // No blank line: the next block follows at once.
+    const auto real = scratch_.Write(u"real", {});
+    EXPECT_EQ(ReportOf(real).find(missing + u"文件名称：" + real), 0u);
+}
+
+TEST_F(MainWindowReportTest, TwoReportsInARowAndGreyedBoxesCountAsOff) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    view_.Check2.SetValue(2);  // SHA1 greyed
+    view_.Check4.SetValue(0);
+    const auto a = scratch_.Write(u"a", {});
+    const auto b = scratch_.Write(u"b", {});
+    ReportOf(a);
+    const std::u16string both = ReportOf(b);
+    const std::u16string blockOf = u"文件大小：0 字节\r\nMD5值     ：" + kEmptyMd5 + u"\r\n\r\n";
+    EXPECT_EQ(both, u"文件名称：" + a + u"\r\n" + blockOf + u"文件名称：" + b + u"\r\n" + blockOf);
+    EXPECT_EQ(view_.Text1.Text().find(u"SHA1"), std::u16string::npos);
+}
+
+TEST_F(MainWindowReportTest, EvenWithItsBoxClearedTheMd5LineIsWritten) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    view_.Check1.SetValue(0);
+    EXPECT_NE(ReportOf(scratch_.Write(u"x", {})).find(u"MD5值     ：" + kEmptyMd5), std::u16string::npos);
+    ::SendMessageW(view_.Check1.Hwnd(), BM_CLICK, 0, 0);
+    EXPECT_EQ(view_.Check1.Value(), 1) << "a click on the MD5 box leaves it checked";
+}
+
+TEST_F(MainWindowReportTest, TraditionalModeConvertsTheNameLineWithItsPathAndOnlyTheDigestLabels) {
+    REQUIRE_LOCALE("zh_TW.UTF-8");
+    ASSERT_EQ(LanguageMode, u"TAIWAN") << "set by the window's load on a Taiwan system";
+    view_.Check3.SetValue(1);
+    view_.Check4.SetValue(0);
+    const auto folder = scratch_.MakeFolder(u"数据");
+    const auto path = folder + u"\\报告.txt";
+    {
+        ScopedFile f(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(f);
+    }
+    std::u16string shownPath = path;
+    shownPath.replace(shownPath.find(u"数据"), 2, u"數據");
+    shownPath.replace(shownPath.find(u"报告"), 2, u"報告");
+    EXPECT_EQ(ReportOf(path), u"文件名稱：" + shownPath + u"\r\n" + u"文件大小：0 字節\r\n"
+                              u"CRC32值 ：00000000\r\n" + u"SHA1值   ：" + kEmptySha1 + u"\r\n" +
+                              u"MD5值     ：" + kEmptyMd5 + u"\r\n\r\n");
+}
+
+// Folder reports. Blocks here are compared by their name lines.
+std::vector<std::u16string> NamesIn(const std::u16string& text) {
+    std::vector<std::u16string> names;
+    const std::u16string label = u"文件名称：";
+    for (std::size_t at = text.find(label); at != std::u16string::npos; at = text.find(label, at + 1)) {
+        const std::size_t start = at + label.size();
+        names.push_back(text.substr(start, text.find(u"\r\n", start) - start));
+    }
+    return names;
+}
+
+TEST_F(MainWindowReportTest, FolderReportGoesFolderByFolderAndMatchesSingleFileReports) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    view_.Check3.SetValue(1);
+    const auto root = scratch_.MakeFolder(u"tree");
+    const auto p = scratch_.Write(u"tree\\p", PatternBytes(10));
+    const auto q = scratch_.Write(u"tree\\q", PatternBytes(20000));
+    scratch_.MakeFolder(u"tree\\s");
+    const auto r = scratch_.Write(u"tree\\s\\r", PatternBytes(3));
+    scratch_.Write(u"tree\\.hidden", PatternBytes(3));  // under Wine, dot names are hidden
+    const std::u16string folderReport = FolderReportOf(root);
+    EXPECT_EQ(NamesIn(folderReport), (std::vector<std::u16string>{p, q, r}));
+    EXPECT_EQ(view_.Command5.Caption(), u"关闭");
+    EXPECT_TRUE(FolderFiles.empty());
+
+    view_.Text1.SetText(u"");
+    ReportOf(p);
+    ReportOf(q);
+    ReportOf(r);
+    EXPECT_EQ(view_.Text1.Text(), folderReport) << "the same blocks as single-file reports";
+}
+
+TEST_F(MainWindowReportTest, EmptyTreesReportNothing) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto root = scratch_.MakeFolder(u"empty");
+    scratch_.MakeFolder(u"empty\\a");
+    scratch_.MakeFolder(u"empty\\a\\b");
+    EXPECT_EQ(FolderReportOf(root), u"");
+    EXPECT_EQ(FolderReportOf(scratch_.Join(u"no-such-folder")), u"");
+    EXPECT_FALSE(view_.FolderReportRunning());
+}
+
+TEST_F(MainWindowReportTest, StopWhileTheThirdOfTenFilesIsPendingReportsItThenEnds) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto root = scratch_.MakeFolder(u"ten");
+    for (char16_t c = u'0'; c <= u'9'; ++c) scratch_.Write(u"ten\\f" + std::u16string(1, c), PatternBytes(5));
+    int reported = 0;
+    view_.OnFolderFileReported = [&] {
+        if (++reported == 2) {  // the click waits in the queue until the third file's turn
+            EXPECT_EQ(view_.Command5.Caption(), u"结束");
+            EXPECT_EQ(view_.Command5.ToolTipText(), u"结束运行");
+            ::PostMessageW(view_.Command5.Hwnd(), BM_CLICK, 0, 0);
+        }
+    };
+    EXPECT_EQ(NamesIn(FolderReportOf(root)).size(), 3u);
+    EXPECT_FALSE(view_.StopRequested);
+    EXPECT_EQ(view_.Command5.Caption(), u"关闭");
+    EXPECT_EQ(view_.Command5.ToolTipText(), u"关闭退出");
+    EXPECT_TRUE(view_.Command3.Enabled()) << "a stop enables copy and clear";
+    EXPECT_TRUE(::IsWindow(view_.Hwnd())) << "the close button stopped the report, it did not close";
+}
+
+TEST_F(MainWindowReportTest, AReportLongerThanTheEditControlsDefaultLimitArrivesWhole) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto root = scratch_.MakeFolder(u"many");
+    for (int i = 0; i < 200; ++i) scratch_.Write(u"many\\file-" + U16(std::to_wstring(1000 + i).c_str()), {});
+    const std::u16string text = FolderReportOf(root);
+    EXPECT_GT(text.size(), 30000u);
+    EXPECT_EQ(NamesIn(text).size(), 200u);
+    EXPECT_EQ(text.substr(text.size() - 4), u"\r\n\r\n");
+}
+
+TEST_F(MainWindowReportTest, FolderCommandAsksForAFolderAndRefusesASecondReport) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto root = scratch_.MakeFolder(u"picked");
+    scratch_.Write(u"picked\\one", {});
+    scratch_.Write(u"picked\\two", {});
+    int asked = 0;
+    view_.BrowseFolder = [&](HWND owner, std::u16string& path, const std::u16string& prompt, UINT flags) {
+        ++asked;
+        EXPECT_EQ(owner, view_.Hwnd());
+        EXPECT_EQ(prompt, u"请选中文件夹,然后确定.");
+        EXPECT_EQ(flags, static_cast<UINT>(BIF_RETURNONLYFSDIRS));
+        EXPECT_EQ(view_.Command5.Caption(), u"结束") << "pending while the browser is up";
+        path = root;
+        return true;
+    };
+    view_.OnFolderFileReported = [&] {
+        view_.Command2_Click();  // while one runs: ignored, nothing changed
+        EXPECT_EQ(view_.Command5.Caption(), u"结束");
+    };
+    view_.Command2_Click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(NamesIn(view_.Text1.Text()).size(), 2u);
+    EXPECT_TRUE(view_.Command3.Enabled());
+    EXPECT_TRUE(view_.Command4.Enabled());
+    EXPECT_EQ(view_.Command5.Caption(), u"关闭");
+}
+
+TEST_F(MainWindowReportTest, CancellingTheFolderBrowserChangesNothing) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    view_.BrowseFolder = [](HWND, std::u16string&, const std::u16string&, UINT) { return false; };
+    view_.Command2_Click();
+    EXPECT_EQ(view_.Text1.Text(), u"");
+    EXPECT_FALSE(view_.Command3.Enabled());
+    EXPECT_EQ(view_.Command5.Caption(), u"关闭");
+    EXPECT_EQ(view_.Command5.ToolTipText(), u"关闭退出");
+}
+
+TEST_F(MainWindowReportTest, ClosingDuringAFolderReportEndsTheReportFirst) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto root = scratch_.MakeFolder(u"closing");
+    for (int i = 0; i < 5; ++i) scratch_.Write(u"closing\\f" + U16(std::to_wstring(i).c_str()), {});
+    int reported = 0;
+    view_.OnFolderFileReported = [&] {
+        if (++reported == 1) ::PostMessageW(view_.Hwnd(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(::IsWindow(view_.Hwnd()));
+    };
+    view_.CurrentFolder = root;
+    view_.ReportFolder();
+    EXPECT_EQ(reported, 2) << "the close is seen in the yield before the second file, which still runs";
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) ::DispatchMessageW(&msg);
+    EXPECT_EQ(view_.Hwnd(), nullptr) << "the window closes once the report has ended";
+}
+
+TEST_F(MainWindowReportTest, TraditionalModeShowsTheConvertedStopAndCloseCaptions) {
+    REQUIRE_LOCALE("zh_TW.UTF-8");
+    ASSERT_EQ(LanguageMode, u"TAIWAN");
+    const auto root = scratch_.MakeFolder(u"tw");
+    scratch_.Write(u"tw\\a", {});
+    view_.OnFolderFileReported = [&] {
+        EXPECT_EQ(view_.Command5.Caption(), u"結束");
+        EXPECT_EQ(view_.Command5.ToolTipText(), u"結束運行");
+    };
+    FolderReportOf(root);
+    EXPECT_EQ(view_.Command5.Caption(), u"關閉");
+    EXPECT_EQ(view_.Command5.ToolTipText(), u"關閉退出");
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,347 @@
+// The main window as a user meets it: captions, hints, commands, the drop on
+// the result box and the window's background, driven by the messages a
+// user's actions produce. Dialogs and program launches are answered by the test.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Common_MD5_View.hpp"
+#include "digest/FolderFiles.hpp"
+#include "runtime/TestFiles_win.hpp"
+#include "runtime/WideText_win.hpp"
+#include "script/LanguageMode.hpp"
+
+namespace hv {
+namespace {
+
+using testing::BuildTreePath;
+using testing::PatternBytes;
+using testing::ScratchFolder;
+
+std::string Locale() {
+    const char* lc = std::getenv("LC_ALL");
+    return lc ? lc : "";
+}
+
+#define REQUIRE_LOCALE(locale) \
+    if (Locale() != locale) GTEST_SKIP() << "runs under LC_ALL=" locale
+
+std::u16string WindowText(HWND hwnd) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(hwnd, text, 256);
+    return U16(text);
+}
+
+// The text the tooltip control really holds for a control.
+std::u16string TipOf(HWND tips, HWND owner, const Control& control) {
+    wchar_t text[256] = {};
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(control.Hwnd());
+    info.lpszText = text;
+    ::SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+    return U16(text);
+}
+
+// A drop from the shell: an HDROP listing `paths`, wide.
+HGLOBAL MakeDrop(const std::vector<std::u16string>& paths) {
+    std::size_t chars = 1;
+    for (const auto& p : paths) chars += p.size() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* at = reinterpret_cast<char16_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
+    for (const auto& p : paths) {
+        std::memcpy(at, p.c_str(), (p.size() + 1) * sizeof(char16_t));
+        at += p.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return memory;
+}
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+std::vector<std::u16string> NamesIn(const std::u16string& text) {
+    std::vector<std::u16string> names;
+    const std::u16string label = u"文件名称：";
+    for (std::size_t at = text.find(label); at != std::u16string::npos; at = text.find(label, at + 1)) {
+        const std::size_t start = at + label.size();
+        names.push_back(text.substr(start, text.find(u"\r\n", start) - start));
+    }
+    return names;
+}
+
+std::u16string ClipboardText() {
+    std::u16string text;
+    if (!::OpenClipboard(nullptr)) return text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = U16(p);
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LanguageMode.clear();
+        ASSERT_TRUE(view_.Create());
+        view_.BrowseFolder = nullptr;
+        view_.OpenFile = [this](HWND owner, const std::u16string& filter, std::u16string& path) {
+            EXPECT_EQ(owner, view_.Hwnd());
+            filters_.push_back(filter);
+            if (answers_.empty()) return false;
+            path = answers_.front();
+            answers_.erase(answers_.begin());
+            return !path.empty();
+        };
+        view_.Launch = [this](const std::u16string& application, const std::u16string& line) {
+            launched_.push_back(application + u"|" + line);
+            return true;
+        };
+        view_.StartWindowDrag = [this](HWND hwnd) { dragged_.push_back(hwnd); };
+    }
+    void TearDown() override {
+        if (view_.Hwnd()) ::DestroyWindow(view_.Hwnd());
+        Pump();
+        LanguageMode.clear();
+        FolderFiles.clear();
+    }
+
+    void Click(const Control& c) { ::SendMessageW(c.Hwnd(), BM_CLICK, 0, 0); }
+    void Hover(const Control& c) { ::SendMessageW(c.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3)); }
+    HWND FindTips() {
+        search_ = {view_.Hwnd(), nullptr};
+        ::EnumThreadWindows(::GetCurrentThreadId(), &MainWindowTest::MatchTips, reinterpret_cast<LPARAM>(&search_));
+        return search_.found;
+    }
+    struct Search {
+        HWND owner, found;
+    };
+    static BOOL CALLBACK MatchTips(HWND hwnd, LPARAM lp) {
+        auto* s = reinterpret_cast<Search*>(lp);
+        wchar_t cls[64];
+        ::GetClassNameW(hwnd, cls, 64);
+        if (std::wstring(cls) == TOOLTIPS_CLASSW && ::GetWindow(hwnd, GW_OWNER) == s->owner) s->found = hwnd;
+        return TRUE;
+    }
+    std::u16string Tip(const Control& c) { return TipOf(FindTips(), view_.Hwnd(), c); }
+
+    Common_MD5_View view_;
+    ScratchFolder scratch_;
+    std::vector<std::u16string> answers_, filters_, launched_;
+    std::vector<HWND> dragged_;
+    Search search_{};
+};
+
+TEST_F(MainWindowTest, TheDesignAtLoad) {
+    const int tpp = 1440 / 96;
+    RECT window{}, box{};
+    ::GetWindowRect(view_.Hwnd(), &window);
+    EXPECT_EQ(window.right - window.left, 7380 / tpp);
+    EXPECT_EQ(window.bottom - window.top, 5085 / tpp);
+    EXPECT_EQ((::GetWindowLongW(view_.Hwnd(), GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)), 0) << "no system frame";
+    ::GetWindowRect(view_.Text1.Hwnd(), &box);
+    ::MapWindowPoints(nullptr, view_.Hwnd(), reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(box.left, 200 / tpp);
+    EXPECT_EQ(box.top, 600 / tpp);
+    EXPECT_EQ(box.right - box.left, 6975 / tpp);
+    EXPECT_EQ(view_.Check1.Value(), 1);
+    EXPECT_EQ(view_.Check3.Value(), 0);
+    EXPECT_EQ(view_.Check6.Value(), 0);
+    EXPECT_FALSE(view_.Command3.Enabled());
+    EXPECT_FALSE(view_.Command4.Enabled());
+    EXPECT_FALSE(view_.Image1.Visible());
+    EXPECT_FALSE(view_.Image2.Visible());
+    EXPECT_TRUE(::SendMessageW(view_.Hwnd(), WM_GETICON, ICON_BIG, 0) != 0) << "the icon of Image2";
+}
+
+TEST_F(MainWindowTest, CaptionsAndHintsFollowTheLanguageMode) {
+    struct Case {
+        const char* locale;
+        std::u16string command1, command5, check4, hint1, hintCheck3, hint2;
+    };
+    const Case cases[] = {
+        // Not Chinese: no caption converted, the English tooltips stay, check boxes show none.
+        {"en_US.UTF-8", u"打开", u"关闭", u"修改时间.", u"Open File", u"", u"Open Folder"},
+        {"zh_CN.UTF-8", u"打开", u"关闭", u"修改时间.", u"打开文件", u"显示CRC32值", u"打开目录"},
+        {"zh_TW.UTF-8", u"打開", u"關閉", u"修改時間.", u"打開文件", u"顯示CRC32值", u"打開目錄"},
+    };
+    for (const auto& c : cases) {
+        if (Locale() != c.locale) continue;
+        EXPECT_EQ(WindowText(view_.Hwnd()), u"Hashvane2012");
+        EXPECT_EQ(view_.Command1.Caption(), c.command1);
+        EXPECT_EQ(view_.Command5.Caption(), c.command5);
+        EXPECT_EQ(view_.Check4.Caption(), c.check4);
+        EXPECT_EQ(Tip(view_.Command1), u"Open File") << "the form's tooltip until the first hover";
+        Hover(view_.Command1);
+        Hover(view_.Check3);
+        Hover(view_.Command2);
+        EXPECT_EQ(Tip(view_.Command1), c.hint1);
+        EXPECT_EQ(Tip(view_.Check3), c.hintCheck3);
+        EXPECT_EQ(Tip(view_.Command2), c.hint2);
+        EXPECT_EQ(view_.Command1.ToolTipText(), c.hint1);
+        return;
+    }
+    GTEST_SKIP() << "no expectation for " << Locale();
+}
+
+TEST_F(MainWindowTest, CloseButtonHintFollowsItsCaptionDuringAFolderReport) {
+    REQUIRE_LOCALE("zh_CN.UTF-8");
+    const auto root = scratch_.MakeFolder(u"tree");
+    scratch_.Write(u"tree\\a", {});
+    std::u16string during;
+    view_.OnFolderFileReported = [&] {
+        Hover(view_.Command5);
+        during = Tip(view_.Command5);
+    };
+    view_.CurrentFolder = root;
+    view_.ReportFolder();
+    EXPECT_EQ(during, u"结束运行");
+    Hover(view_.Command5);
+    EXPECT_EQ(Tip(view_.Command5), u"关闭退出");
+    Hover(view_.Command8);
+    EXPECT_EQ(Tip(view_.Command8), view_.Command8.Caption()) << "its hint is its caption";
+}
+
+TEST_F(MainWindowTest, CheckBoxesToggleButTheMd5BoxStaysChecked) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    Click(view_.Check1);
+    EXPECT_EQ(view_.Check1.Value(), 1);
+    Click(view_.Check3);
+    EXPECT_EQ(view_.Check3.Value(), 1);
+    Click(view_.Check3);
+    EXPECT_EQ(view_.Check3.Value(), 0);
+}
+
+TEST_F(MainWindowTest, OpenCopyAndClear) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto file = scratch_.Write(u"one.txt", {'a', 'b', 'c'});
+    answers_ = {file};
+    Click(view_.Command1);
+    ASSERT_EQ(filters_.size(), 1u);
+    EXPECT_EQ(filters_[0], u"Exe File (*.exe;*.dll;*.ocx)|*.exe;*.dll;*.ocx|File (*.*)|*.*");
+    EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{file}));
+    EXPECT_TRUE(view_.Command3.Enabled());
+    EXPECT_TRUE(view_.Command4.Enabled());
+
+    Click(view_.Command3);
+    EXPECT_EQ(ClipboardText(), view_.Text1.Text());
+
+    Click(view_.Command4);
+    EXPECT_EQ(view_.Text1.Text(), u"");
+    EXPECT_FALSE(view_.Command3.Enabled());
+    EXPECT_FALSE(view_.Command4.Enabled());
+
+    answers_ = {file};
+    Click(view_.Command1);
+    EXPECT_TRUE(view_.Command3.Enabled()) << "the next report enables them again";
+}
+
+TEST_F(MainWindowTest, OpenGivesAFolderToTheFolderReport) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto root = scratch_.MakeFolder(u"picked");
+    const auto inside = scratch_.Write(u"picked\\x", {});
+    answers_ = {root};
+    Click(view_.Command1);
+    EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{inside}));
+    EXPECT_TRUE(view_.Command3.Enabled());
+}
+
+TEST_F(MainWindowTest, CompareWithTheFirstDialogCancelled) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto second = scratch_.Write(u"second", {});
+    answers_ = {u"", second};
+    Click(view_.Command6);
+    EXPECT_EQ(filters_.size(), 2u) << "a cancelled first dialog does not skip the second";
+    EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{second}));
+
+    const auto a = scratch_.Write(u"a", {'1'});
+    const auto b = scratch_.Write(u"b", {'2'});
+    view_.Text1.SetText(u"");
+    answers_ = {a, b};
+    Click(view_.Command6);
+    EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{a, b}));
+}
+
+TEST_F(MainWindowTest, CloseButtonClosesOnlyWhenItSaysClose) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    view_.Command5.SetCaption(u"结束");  // as while a folder report runs
+    Click(view_.Command5);
+    Pump();
+    EXPECT_TRUE(::IsWindow(view_.Hwnd()));
+    EXPECT_TRUE(view_.StopRequested);
+    EXPECT_EQ(view_.Command5.Caption(), u"关闭");
+    EXPECT_TRUE(view_.Command3.Enabled());
+
+    Click(view_.Command5);
+    Pump();
+    EXPECT_EQ(view_.Hwnd(), nullptr);
+}
+
+TEST_F(MainWindowTest, AboutTheAuthorStartsExplorerByItsFullPath) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    Click(view_.Command8);
+    ASSERT_EQ(launched_.size(), 1u);
+    wchar_t windows[MAX_PATH];
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+    EXPECT_EQ(launched_[0], U16(windows) + u"\\explorer.exe|explorer  https://www.hashvane.example/");
+}
+
+TEST_F(MainWindowTest, DropsGiveOneReportPerItemInTheirOrder) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto file = scratch_.Write(u"dropped.txt", {'x'});
+    const auto folder = scratch_.MakeFolder(u"dropped-folder");
+    const auto inner1 = scratch_.Write(u"dropped-folder\\1", {});
+    const auto inner2 = scratch_.Write(u"dropped-folder\\2", {});
+    const auto nothing = scratch_.Join(u"names-nothing");
+
+    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({file})), 0);
+    Pump();
+    EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{file}));
+    EXPECT_TRUE(view_.Command3.Enabled());
+
+    view_.Text1.SetText(u"");
+    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder})), 0);
+    Pump();
+    EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{inner1, inner2})) << "no block for the folder";
+
+    view_.Text1.SetText(u"");
+    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({nothing, folder, file})), 0);
+    Pump();
+    EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{nothing, inner1, inner2, file}));
+    EXPECT_NE(view_.Text1.Text().find(u"文件名称：" + nothing + u"\r\n文件名称："), std::u16string::npos)
+        << "a path that names nothing gives its name line only";
+}
+
+TEST_F(MainWindowTest, TheBackgroundMovesTheWindowAndADoubleClickClosesIt) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    ::SendMessageW(view_.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessageW(view_.Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(dragged_, (std::vector<HWND>{view_.Hwnd()})) << "the left button only";
+    ::SendMessageW(view_.Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_EQ(view_.Hwnd(), nullptr);
+}
+
+}  // namespace
+}  // namespace hv
