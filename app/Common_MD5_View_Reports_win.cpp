@@ -4,6 +4,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
+#include "app/ReportProgress_win.hpp"
 #include "digest/FileReport.hpp"
 #include "digest/FolderFiles.hpp"
 #include "digest/ListFolderFiles.hpp"
@@ -57,10 +58,12 @@ void Common_MD5_View::ReadReportOptions() {
 
 void Common_MD5_View::ReportFile() {
     ReadReportOptions();
+    // The window goes on painting while a large file is read; input waits
+    // until the block is in the box.
+    ReportProgress progress(hwnd_);
+    const std::u16string block = ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), progress.FileWait());
     WindowUpdateLock lock(Text1.Hwnd());
-    BinaryFileStream_Class stream;
-    const CRC32_Class crc;
-    Text1.Append(ComposeFileReport(ReportOptions, CurrentFile, stream, crc, ShownConverter()));
+    Text1.Append(block);
     Text1.MoveCaretToEnd();
 }
 
@@ -73,17 +76,17 @@ void Common_MD5_View::ReportFolder() {
     FolderFiles.clear();
     ListFolderFiles(CurrentFolder, true, false);
 
-    // One stream and one CRC object serve the whole folder report.
-    BinaryFileStream_Class stream;
-    const CRC32_Class crc;
     UnshownBlocks unshown(Text1);
+    ReportProgress progress(hwnd_);
+    const WorkWait wait = progress.FileWait();
     for (std::size_t i = 0; i < FolderFiles.size(); ++i) {
         // Commands clicked meanwhile run here, the stop command among them;
         // they find every block reported so far in the box.
         unshown.ShowIfSeen();
         if (!DoEvents() || !hwnd_) break;
         CurrentFile = FolderFiles[i];
-        unshown.Add(ComposeFileReport(ReportOptions, CurrentFile, stream, crc, ShownConverter()));
+        unshown.Add(ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), wait));
+        progress.SetFiles(i + 1, FolderFiles.size());
         if (OnFolderFileReported) OnFolderFileReported();
         if (StopRequested) {
             StopRequested = false;
@@ -91,7 +94,6 @@ void Common_MD5_View::ReportFolder() {
         }
     }
     if (hwnd_) unshown.Show();
-    stream.Dispose();
     if (hwnd_) SetCommand5Idle();
     StopRequested = false;
     FolderFiles.clear();

@@ -9,6 +9,7 @@
 #include "app/Shell.hpp"
 #include "skin/SkinFrame.hpp"
 #include "skin/SkinUse.hpp"
+#include "runtime/EventLoop_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
@@ -63,6 +64,12 @@ void Common_MD5_View::Show(int showCommand) {
 }
 
 LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // A command sent while a file is being read runs once it is done, like
+    // one clicked meanwhile.
+    if ((msg == WM_COMMAND || msg == WM_CLOSE) && InPaintingWait()) {
+        ::PostMessageW(hwnd_, msg, wp, lp);
+        return 0;
+    }
     switch (msg) {
         case WM_CREATE: return CreateControls() ? (Form_Load(), 0) : -1;
         case WM_COMMAND: OnCommand(LOWORD(wp), HIWORD(wp)); return 0;
@@ -73,6 +80,12 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE: Form_QueryUnload(); return 0;
         case WM_DESTROY: Form_Unload(); return 0;
         case WM_SIZE: LayoutFrame(); return 0;
+        case WM_SETTEXT: {
+            // The skinned bar prints the window's title.
+            const LRESULT set = Default(msg, wp, lp);
+            if (Skin_Caption1.Hwnd()) Skin_Caption1.REDRAW();
+            return set;
+        }
         case WM_ERASEBKGND:
             if (!background_) return Default(msg, wp, lp);
             {
@@ -104,7 +117,10 @@ LRESULT CALLBACK Common_MD5_View::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LP
     auto* view = reinterpret_cast<Common_MD5_View*>(self);
     try {
         if (msg == WM_DROPFILES && static_cast<int>(id) == kText1) {
-            view->OnTextDrop(reinterpret_cast<HDROP>(wp));
+            if (InPaintingWait())
+                ::PostMessageW(hwnd, msg, wp, lp);  // after the file being read
+            else
+                view->OnTextDrop(reinterpret_cast<HDROP>(wp));
             return 0;
         }
         if (msg == WM_MOUSEMOVE) view->OnControlMouseMove(static_cast<int>(id));

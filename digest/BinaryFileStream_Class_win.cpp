@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/FileBlockReader_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LastError_win.hpp"
@@ -17,22 +18,29 @@ BinaryFileStream_Class::BinaryFileStream_Class() = default;
 
 BinaryFileStream_Class::~BinaryFileStream_Class() { Dispose(); }
 
-void BinaryFileStream_Class::SetFile(const std::u16string& path) {
-    Dispose();
-    length_ = 0;
-    position_ = 0;
-    file_ = path;
-
+ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size) {
     if (const std::int32_t missing = ExistingFileError(path); missing != 0)
         throw NumberedError(missing, ProgramName() + u".File");
 
     ScopedFile opened(::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!opened) RaiseLastError();
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(opened.Get(), &size)) RaiseLastError();
-    reader_ = std::make_unique<FileBlockReader>(std::move(opened), size.QuadPart);
-    length_ = size.QuadPart;
+    LARGE_INTEGER length{};
+    if (!::GetFileSizeEx(opened.Get(), &length)) RaiseLastError();
+    size = length.QuadPart;
+    return opened;
+}
+
+void BinaryFileStream_Class::SetFile(const std::u16string& path) {
+    Dispose();
+    length_ = 0;
+    position_ = 0;
+    file_ = path;
+
+    std::int64_t size = 0;
+    ScopedFile opened = OpenForStreaming(path, size);
+    reader_ = std::make_unique<FileBlockReader>(std::move(opened), size);
+    length_ = size;
 }
 
 std::int32_t BinaryFileStream_Class::Read(std::span<std::uint8_t> buffer, std::int32_t count) {

@@ -1,5 +1,7 @@
 #include "digest/FileBlockReader_win.hpp"
 
+#include <algorithm>
+
 #include "runtime/LastError_win.hpp"
 
 namespace hv {
@@ -8,6 +10,11 @@ namespace {
 // Below this a worker thread does not pay for itself.
 constexpr std::int64_t kThreadedFrom = 4LL * FileBlockReader::kBlockSize;
 
+// One consumer needs a block to digest, one being read and one in reserve;
+// several get more room, so that a faster one runs ahead while a slower one
+// is descheduled instead of waiting on it block by block.
+constexpr int SlotsFor(int consumers) { return consumers == 1 ? 3 : 8; }
+
 class Locked {
 public:
     explicit Locked(SRWLOCK& lock) : lock_(lock) { ::AcquireSRWLockExclusive(&lock_); }
@@ -15,9 +22,14 @@ public:
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
 
-    template <class Ready>
-    void WaitUntil(CONDITION_VARIABLE& changed, Ready ready) {
-        while (!ready()) ::SleepConditionVariableSRW(&changed, &lock_, INFINITE, 0);
+    // Waits on `changed` until `ready()`, counting itself in `waiting` meanwhile.
+    template <class Waiting, class Ready>
+    void WaitUntil(CONDITION_VARIABLE& changed, Waiting& waiting, Ready ready) {
+        while (!ready()) {
+            ++waiting;
+            ::SleepConditionVariableSRW(&changed, &lock_, INFINITE, 0);
+            --waiting;
+        }
     }
     void Unlock() { ::ReleaseSRWLockExclusive(&lock_); }
     void Relock() { ::AcquireSRWLockExclusive(&lock_); }
@@ -28,12 +40,16 @@ private:
 
 }  // namespace
 
-FileBlockReader::FileBlockReader(ScopedFile file, std::int64_t length) : file_(std::move(file)), left_(length) {
-    if (left_ >= kThreadedFrom) {
-        for (Slot& slot : slots_) slot.bytes.resize(kBlockSize);
+FileBlockReader::FileBlockReader(ScopedFile file, std::int64_t length, int consumers)
+    : file_(std::move(file)), left_(length), consumers_(static_cast<std::size_t>(std::max(consumers, 1))) {
+    if (left_ >= kThreadedFrom || consumers_.size() > 1) {
+        slots_.resize(static_cast<std::size_t>(SlotsFor(static_cast<int>(consumers_.size()))));
+        const std::size_t bytes = static_cast<std::size_t>(std::min<std::int64_t>(left_, kBlockSize));
+        for (Slot& slot : slots_) slot.bytes.resize(bytes);
         worker_ = std::thread([this] { Worker(); });
     } else {
-        slots_[0].bytes.resize(static_cast<std::size_t>(left_ < kBlockSize ? left_ : kBlockSize));
+        slots_.resize(1);
+        slots_[0].bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(left_, kBlockSize)));
     }
 }
 
@@ -43,7 +59,7 @@ FileBlockReader::~FileBlockReader() {
             Locked lock(lock_);
             stop_ = true;
         }
-        ::WakeAllConditionVariable(&changed_);
+        ::WakeAllConditionVariable(&writable_);
         worker_.join();
     }
 }
@@ -61,52 +77,78 @@ DWORD FileBlockReader::ReadBlock(Slot& slot) {
     return 0;
 }
 
+std::int64_t FileBlockReader::Released() const {
+    std::int64_t released = produced_;
+    for (const Consumer& c : consumers_)
+        if (!c.left) released = std::min(released, c.taken - (c.holding ? 1 : 0));
+    return released;
+}
+
 void FileBlockReader::Worker() {
+    const auto slots = static_cast<std::int64_t>(slots_.size());
     for (;;) {
         Locked lock(lock_);
-        // One slot stays with the caller while it digests it.
-        lock.WaitUntil(changed_, [this] { return stop_ || filled_ + (holding_ ? 1 : 0) < kSlots; });
+        lock.WaitUntil(writable_, workerWaiting_, [&] { return stop_ || produced_ - Released() < slots; });
         if (stop_) return;
-        if (left_ == 0) {
+        const bool nobodyLeft =
+            std::all_of(consumers_.begin(), consumers_.end(), [](const Consumer& c) { return c.left; });
+        if (left_ == 0 || nobodyLeft) {
             done_ = true;
-            ::WakeAllConditionVariable(&changed_);
+            if (consumersWaiting_ > 0) ::WakeAllConditionVariable(&readable_);
             return;
         }
-        Slot& slot = slots_[readSlot_];
+        Slot& slot = slots_[static_cast<std::size_t>(produced_ % slots)];
         lock.Unlock();
         const DWORD error = ReadBlock(slot);
         lock.Relock();
         if (error != 0) {
             error_ = error;
             done_ = true;
-            ::WakeAllConditionVariable(&changed_);
-            return;
+        } else {
+            ++produced_;
         }
-        readSlot_ = (readSlot_ + 1) % kSlots;
-        ++filled_;
-        ::WakeAllConditionVariable(&changed_);
+        if (consumersWaiting_ > 0) ::WakeAllConditionVariable(&readable_);
+        if (error != 0) return;
     }
 }
 
-std::span<const std::uint8_t> FileBlockReader::Next() {
+void FileBlockReader::Release(Consumer& consumer) {
+    if (!consumer.holding) return;
+    const std::int64_t before = Released();
+    consumer.holding = false;
+    if (workerWaiting_ > 0 && Released() != before) ::WakeConditionVariable(&writable_);
+}
+
+std::span<const std::uint8_t> FileBlockReader::Next(int consumer) {
     if (!worker_.joinable()) {
         if (left_ == 0) return {};
         if (const DWORD error = ReadBlock(slots_[0]); error != 0) RaiseError(error);
         return {slots_[0].bytes.data(), slots_[0].size};
     }
     Locked lock(lock_);
-    holding_ = false;
-    ::WakeAllConditionVariable(&changed_);
-    lock.WaitUntil(changed_, [this] { return filled_ > 0 || done_; });
-    if (filled_ == 0) {
+    Consumer& me = consumers_[static_cast<std::size_t>(consumer)];
+    Release(me);
+    lock.WaitUntil(readable_, consumersWaiting_, [&] { return produced_ > me.taken || done_; });
+    if (produced_ == me.taken) {
         if (error_ != 0) RaiseError(error_);
         return {};
     }
-    const Slot& slot = slots_[takeSlot_];
-    takeSlot_ = (takeSlot_ + 1) % kSlots;
-    --filled_;
-    holding_ = true;
+    const Slot& slot = slots_[static_cast<std::size_t>(me.taken % static_cast<std::int64_t>(slots_.size()))];
+    ++me.taken;
+    me.holding = true;
     return {slot.bytes.data(), slot.size};
+}
+
+void FileBlockReader::Leave(int consumer) {
+    if (!worker_.joinable()) return;
+    Locked lock(lock_);
+    Consumer& me = consumers_[static_cast<std::size_t>(consumer)];
+    Release(me);
+    const std::int64_t before = Released();
+    me.left = true;
+    // With every consumer gone the count jumps to all that was read, and the
+    // worker wakes to stop instead of reading on.
+    if (workerWaiting_ > 0 && Released() != before) ::WakeConditionVariable(&writable_);
 }
 
 }  // namespace hv

@@ -3,17 +3,15 @@
 // its own step, and a step that fails leaves out exactly its line.
 #include <string>
 
-#include "digest/BinaryFileStream_Class.hpp"
-#include "digest/CRC32_Class.hpp"
+#include "digest/DigestFanOut_win.hpp"
 #include "digest/ReportBlock.hpp"
 
 namespace hv {
 
-// `stream` and `crc` may serve many files in turn (a folder report uses one of
-// each). The file is read once for the CRC32, and only when its line is on,
-// and once for each digest.
+// The file is read once for all of its digests (the CRC32 only when its line
+// is on), which are computed at the same time. With a `wait`, a large file is
+// digested on workers while the calling thread waits its own way.
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
-                                 BinaryFileStream_Class& stream, const CRC32_Class& crc,
-                                 const TextConverter& convert);
+                                 const TextConverter& convert, const WorkWait& wait = {});
 
 }  // namespace hv

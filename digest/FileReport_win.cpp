@@ -1,7 +1,7 @@
 #include "digest/FileReport.hpp"
 
 #include "digest/FileFacts.hpp"
-#include "digest/MD5_SHA1_View_Module.hpp"
+#include "digest/FileDigests_win.hpp"
 #include "runtime/NumberedError.hpp"
 
 namespace hv {
@@ -20,24 +20,18 @@ std::optional<Value> Try(Step step) {
 }  // namespace
 
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
-                                 BinaryFileStream_Class& stream, const CRC32_Class& crc,
-                                 const TextConverter& convert) {
+                                 const TextConverter& convert, const WorkWait& wait) {
+    // The MD5 is always taken; its line ends the block.
+    const FileDigests digests =
+        DigestFile(path, DigestChoice{IsOn(options.ShowCRC32), IsOn(options.ShowSHA1), true}, wait);
     FileValues values;
     values.path = path;
-    if (IsOn(options.ShowCRC32)) {
-        // A file that cannot be assigned leaves the stream empty: the CRC of
-        // no bytes. A read that fails half-way gives no CRC at all.
-        try {
-            stream.SetFile(path);
-        } catch (...) {
-        }
-        values.crc32 = Try<std::uint32_t>([&] { return static_cast<std::uint32_t>(crc.GetFileCrc32(stream)); });
-    }
+    values.crc32 = digests.crc32;
     if (IsOn(options.ShowVersion)) values.version = FileVersionText(path);
     if (IsOn(options.ShowSize)) values.size = Try<std::int64_t>([&] { return FileSizeOf(path); });
     if (IsOn(options.ShowTime)) values.modified = Try<std::u16string>([&] { return ModifiedTimeText(path); });
-    if (IsOn(options.ShowSHA1)) values.sha1 = Try<std::u16string>([&] { return GetFileHash(path, CALG_SHA1_ID); });
-    values.md5 = Try<std::u16string>([&] { return GetFileHash(path, CALG_MD5_ID); });
+    values.sha1 = digests.sha1;
+    values.md5 = digests.md5;
     return BuildReportBlock(options, values, convert);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "digest/DigestFanOut_win.hpp"
+
 namespace hv {
 
 inline constexpr std::int32_t CALG_MD5_ID = 0x8003;
@@ -14,6 +16,8 @@ inline constexpr std::uint32_t kHashBlockSize = 32768;
 // Raises 53 for a path that names no file or a folder, the platform's code for
 // any other failure (provider, open, a read that fails or comes up short).
 // A file that grows while it is read is hashed up to the size it had at the start.
-std::u16string GetFileHash(const std::u16string& path, std::int32_t algorithm);
+// With a `wait`, a large file is hashed on a worker while the calling thread
+// waits its own way.
+std::u16string GetFileHash(const std::u16string& path, std::int32_t algorithm, const WorkWait& wait = {});
 
 }  // namespace hv

@@ -17,4 +17,40 @@ bool DoEvents() {
     return true;
 }
 
+namespace {
+thread_local int paintingWaits = 0;
+}  // namespace
+
+bool InPaintingWait() { return paintingWaits > 0; }
+
+void WaitWhilePainting(HANDLE done, const std::function<void()>& tick, DWORD periodMs) {
+    ++paintingWaits;
+    struct Leave {
+        ~Leave() { --paintingWaits; }
+    } leave;
+    ULONGLONG due = ::GetTickCount64() + periodMs;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= due) {
+            if (tick) tick();
+            due = ::GetTickCount64() + periodMs;
+        }
+        const ULONGLONG left = due > now ? due - now : 0;
+        const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &done, static_cast<DWORD>(left), QS_PAINT | QS_SENDMESSAGE,
+                                                         MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0) return;
+        if (woke == WAIT_FAILED) {
+            ::WaitForSingleObject(done, INFINITE);
+            return;
+        }
+        // Paints only; messages sent to our windows are delivered on the way.
+        // Looking at the queue, even when nothing is there, also tells the
+        // system that the program is alive. A bounded number per round keeps
+        // a window that never validates from holding up the tick.
+        MSG msg;
+        for (int i = 0; i < 32 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT); ++i)
+            ::DispatchMessageW(&msg);
+    }
+}
+
 }  // namespace hv

@@ -1,10 +1,26 @@
 #pragma once
 // Yielding to the event loop: every window event already queued is handled
-// once, then control comes back to the caller.
+// once, then control comes back to the caller. And waiting without yielding:
+// the windows go on painting while the work of one step runs elsewhere.
+#include <windows.h>
+
+#include <functional>
+
 namespace hv {
 
 // Returns false when the program was asked to end (the quit request is put
 // back for the main loop to see).
 bool DoEvents();
+
+// Waits for `done` while this thread's windows go on painting and answering
+// what other threads and programs send them, so the program never looks
+// hung. Input and posted messages (clicks, keys, drops, commands) stay
+// queued for the next DoEvents or the main loop. `tick` runs on this thread
+// about every `periodMs`.
+void WaitWhilePainting(HANDLE done, const std::function<void()>& tick, DWORD periodMs = 100);
+
+// True inside WaitWhilePainting on this thread: a window that is sent a
+// command meanwhile posts it back to itself, so that it runs after the step.
+bool InPaintingWait();
 
 }  // namespace hv

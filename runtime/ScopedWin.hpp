@@ -45,6 +45,11 @@ struct FileHandleTraits {
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE h) { ::CloseHandle(h); }
 };
+// Events, threads and the other kernel objects whose "none" is null.
+struct KernelHandleTraits {
+    static HANDLE Invalid() { return nullptr; }
+    static void Close(HANDLE h) { ::CloseHandle(h); }
+};
 struct ModuleTraits {
     static HMODULE Invalid() { return nullptr; }
     static void Close(HMODULE h) { ::FreeLibrary(h); }
@@ -55,6 +60,7 @@ struct FindTraits {
 };
 
 using ScopedFile = ScopedHandle<HANDLE, FileHandleTraits>;
+using ScopedKernelHandle = ScopedHandle<HANDLE, KernelHandleTraits>;
 using ScopedModule = ScopedHandle<HMODULE, ModuleTraits>;
 using ScopedFind = ScopedHandle<HANDLE, FindTraits>;
 

@@ -3,18 +3,28 @@
 //   folder: 10,000 files of 4 KiB (or as many as the second argument says),
 //           default options; time per file over the first and the last tenth, and the whole report against
 //           SHA1 + MD5 of the same files alone.
-//   large:  one 1 GiB file, default options, against SHA1 + MD5 alone.
+//   large:  one 1 GiB file in the page cache: the report with CRC32, SHA1 and
+//           MD5 on against the slowest of them alone, the default report
+//           against the slower of SHA1 and MD5 alone, and the longest time the
+//           window went without a paint while a probe asked for one every 20 ms.
 #include <windows.h>
 #include <psapi.h>
+#include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "digest/BinaryFileStream_Class.hpp"
+#include "digest/CRC32_Class.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
+#include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
 
@@ -96,6 +106,62 @@ void FolderBench(hv::Common_MD5_View& view, int kFiles) {
     ::RemoveDirectoryW(hv::W(folder));
 }
 
+// Asks the window to repaint every 20 ms from another thread and records,
+// on the window's own thread, each paint it handles: the longest gap between
+// two handled paints is how long the window looked frozen.
+class PaintProbe {
+public:
+    explicit PaintProbe(HWND window) : window_(window) {
+        ::SetWindowSubclass(window_, &PaintProbe::Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~PaintProbe() { ::RemoveWindowSubclass(window_, &PaintProbe::Proc, 1); }
+
+    // Runs `work` on this thread while the probe asks for paints; returns the
+    // longest time without a handled paint, in seconds.
+    double LongestGapDuring(const std::function<void()>& work) {
+        paints_.clear();
+        stop_ = false;
+        std::thread asker([this] {
+            while (!stop_) {
+                ::InvalidateRect(window_, nullptr, FALSE);
+                ::Sleep(20);
+            }
+        });
+        const auto start = Clock::now();
+        work();
+        const auto end = Clock::now();
+        stop_ = true;
+        asker.join();
+        double longest = 0;
+        auto last = start;
+        for (const auto at : paints_) {
+            longest = std::max(longest, std::chrono::duration<double>(at - last).count());
+            last = at;
+        }
+        return std::max(longest, std::chrono::duration<double>(end - last).count());
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+        if (msg == WM_PAINT) reinterpret_cast<PaintProbe*>(self)->paints_.push_back(Clock::now());
+        return ::DefSubclassProc(hwnd, msg, wp, lp);
+    }
+
+    HWND window_;
+    std::vector<Clock::time_point> paints_;
+    std::atomic<bool> stop_{false};
+};
+
+double Best(int rounds, const std::function<void()>& work) {
+    double best = 1e30;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        work();
+        best = std::min(best, Since(start));
+    }
+    return best;
+}
+
 void LargeFileBench(hv::Common_MD5_View& view) {
     const std::u16string folder = TempFolder(L"hv-report-bench-1g");
     const std::u16string path = folder + u"\\large.bin";
@@ -103,19 +169,41 @@ void LargeFileBench(hv::Common_MD5_View& view) {
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + (i >> 9));
     WriteBytes(path, block, 1024);
     DigestsAlone(path);  // into the page cache
-    double report = 1e30, alone = 1e30;
-    for (int round = 0; round < 3; ++round) {
-        view.Text1.SetText(u"");
-        auto start = Clock::now();
-        view.CurrentFile = path;
-        view.ReportFile();
-        report = std::min(report, Since(start));
-        start = Clock::now();
-        DigestsAlone(path);
-        alone = std::min(alone, Since(start));
-    }
-    std::printf("1 GiB file, default options: report %.2f s, SHA1+MD5 alone %.2f s, report/alone %.3f\n", report,
-                alone, report / alone);
+
+    constexpr int kRounds = 3;
+    const double crc = Best(kRounds, [&] {
+        hv::BinaryFileStream_Class stream;
+        stream.SetFile(path);
+        hv::CRC32_Class().GetFileCrc32(stream);
+    });
+    const double sha1 = Best(kRounds, [&] { hv::GetFileHash(path, hv::CALG_SHA1_ID); });
+    const double md5 = Best(kRounds, [&] { hv::GetFileHash(path, hv::CALG_MD5_ID); });
+    std::printf("1 GiB file alone: CRC32 %.2f s, SHA1 %.2f s, MD5 %.2f s (sum %.2f s)\n", crc, sha1, md5,
+                crc + sha1 + md5);
+
+    // The probe needs a window on the screen: hidden windows are never painted.
+    view.Show(SW_SHOWNORMAL);
+    hv::DoEvents();
+    PaintProbe probe(view.Hwnd());
+    auto reportWith = [&](std::int16_t crcOn, double& longestGap) {
+        view.Check3.SetValue(crcOn);
+        return Best(kRounds, [&] {
+            view.Text1.SetText(u"");
+            view.CurrentFile = path;
+            longestGap = std::max(longestGap, probe.LongestGapDuring([&] { view.ReportFile(); }));
+        });
+    };
+    double allGap = 0, defaultGap = 0;
+    const double all = reportWith(1, allGap);
+    const double slowest = std::max({crc, sha1, md5});
+    std::printf("1 GiB file, CRC32+SHA1+MD5: report %.2f s, slowest alone %.2f s, report/slowest %.3f, "
+                "report/sum %.3f; longest paint gap %.0f ms\n",
+                all, slowest, all / slowest, all / (crc + sha1 + md5), allGap * 1e3);
+    const double standard = reportWith(0, defaultGap);
+    const double slower = std::max(sha1, md5);
+    std::printf("1 GiB file, default options: report %.2f s, slower of SHA1/MD5 %.2f s, report/slower %.3f; "
+                "longest paint gap %.0f ms\n",
+                standard, slower, standard / slower, defaultGap * 1e3);
     ::DeleteFileW(hv::W(path));
     ::RemoveDirectoryW(hv::W(folder));
 }

@@ -1,0 +1,89 @@
+#include "app/ReportProgress_win.hpp"
+
+#include <shobjidl.h>
+
+#include <vector>
+
+#include "runtime/EventLoop_win.hpp"
+#include "runtime/WideText_win.hpp"
+
+namespace hv {
+namespace {
+
+std::u16string TitleOf(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
+    const int got = ::GetWindowTextW(window, text.data(), length + 1);
+    return U16(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+}
+
+}  // namespace
+
+ReportProgress::ReportProgress(HWND window, ULONGLONG showAfterMs)
+    : window_(window), title_(TitleOf(window)), showAfter_(showAfterMs), started_(::GetTickCount64()) {}
+
+ReportProgress::~ReportProgress() {
+    if (shown_ && ::IsWindow(window_)) {
+        ::SetWindowTextW(window_, W(title_));
+        if (taskbar_) taskbar_->SetProgressState(window_, TBPF_NOPROGRESS);
+    }
+    if (taskbar_) taskbar_->Release();
+}
+
+void ReportProgress::SetFiles(std::size_t done, std::size_t listed) {
+    progress_.filesDone = done;
+    progress_.filesListed = listed;
+    ShowIfDue();
+}
+
+WorkWait ReportProgress::FileWait() {
+    return [this](HANDLE done, const std::function<double()>& fraction) {
+        const ULONGLONG fileStarted = ::GetTickCount64();
+        WaitWhilePainting(done, [&] {
+            if (::GetTickCount64() - fileStarted >= showAfter_) {
+                progress_.fileFraction = fraction();
+                Show();
+            } else {
+                ShowIfDue();
+            }
+        });
+        if (progress_.fileFraction >= 0) {
+            progress_.fileFraction = -1;
+            Show();
+        }
+    };
+}
+
+void ReportProgress::ShowIfDue() {
+    const ULONGLONG now = ::GetTickCount64();
+    if (now - started_ >= showAfter_ && now - shownAt_ >= kShowEveryMs) Show();
+}
+
+void ReportProgress::Show() {
+    shownAt_ = ::GetTickCount64();
+    if (!::IsWindow(window_)) return;
+    const std::u16string title = ProgressTitle(title_, progress_);
+    if (!shown_ && title == title_) return;  // nothing to show yet
+    if (title != TitleOf(window_)) ::SetWindowTextW(window_, W(title));
+    shown_ = true;
+
+    // The taskbar button, where the shell has one to offer.
+    if (!taskbarTried_) {
+        taskbarTried_ = true;
+        ITaskbarList3* list = nullptr;
+        if (SUCCEEDED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                                         reinterpret_cast<void**>(&list)))) {
+            if (SUCCEEDED(list->HrInit()))
+                taskbar_ = list;
+            else
+                list->Release();
+        }
+    }
+    if (taskbar_) {
+        constexpr ULONGLONG kWhole = 10000;
+        taskbar_->SetProgressState(window_, TBPF_NORMAL);
+        taskbar_->SetProgressValue(window_, ProgressShare(progress_), kWhole);
+    }
+}
+
+}  // namespace hv

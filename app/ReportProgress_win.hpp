@@ -1,0 +1,52 @@
+#pragma once
+// ReportProgress: while a report runs long, its window's title and taskbar
+// button show how far it has come; both are put back exactly as they were
+// when the report ends. Nothing is shown for work that ends within half a
+// second, so short reports never make the title flicker.
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+#include "app/ProgressTitle.hpp"
+#include "digest/DigestFanOut_win.hpp"
+
+struct ITaskbarList3;
+
+namespace hv {
+
+class ReportProgress {
+public:
+    static constexpr ULONGLONG kShowAfterMs = 500;
+    static constexpr ULONGLONG kShowEveryMs = 100;
+
+    // `showAfterMs`: how long the work runs before anything is shown.
+    explicit ReportProgress(HWND window, ULONGLONG showAfterMs = kShowAfterMs);
+    ReportProgress(const ReportProgress&) = delete;
+    ReportProgress& operator=(const ReportProgress&) = delete;
+    ~ReportProgress();
+
+    // A folder report's count of files done of files listed.
+    void SetFiles(std::size_t done, std::size_t listed);
+
+    // How the window's thread waits while a file is digested on workers: the
+    // windows go on painting, and once the file has taken half a second its
+    // share is shown, until it is done.
+    WorkWait FileWait();
+
+private:
+    void ShowIfDue();
+    void Show();
+
+    HWND window_;
+    std::u16string title_;  // as it was before the report
+    ULONGLONG showAfter_;
+    ULONGLONG started_;
+    ULONGLONG shownAt_ = 0;
+    bool shown_ = false;
+    WorkProgress progress_;
+    ITaskbarList3* taskbar_ = nullptr;
+    bool taskbarTried_ = false;
+};
+
+}  // namespace hv

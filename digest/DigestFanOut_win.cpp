@@ -1,0 +1,101 @@
+#include "digest/DigestFanOut_win.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "digest/FileBlockReader_win.hpp"
+#include "runtime/LastError_win.hpp"
+
+namespace hv {
+namespace {
+
+// Below this a file is digested on the calling thread: starting workers would
+// cost more than it saves, and it is over long before anyone could see a wait.
+constexpr std::int64_t kWorkersFrom = 4LL * FileBlockReader::kBlockSize;
+
+using Outcomes = std::vector<std::exception_ptr>;
+
+// Every sink on this thread, one block after the other.
+Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks) {
+    Outcomes outcome(sinks.size());
+    FileBlockReader reader(std::move(file), length);
+    std::size_t running = sinks.size();
+    try {
+        for (auto block = reader.Next(); running > 0 && !block.empty(); block = reader.Next()) {
+            for (std::size_t i = 0; i < sinks.size(); ++i) {
+                if (outcome[i]) continue;
+                try {
+                    sinks[i]->Update(block);
+                } catch (...) {
+                    outcome[i] = std::current_exception();
+                    --running;
+                }
+            }
+        }
+    } catch (...) {
+        for (auto& o : outcome)
+            if (!o) o = std::current_exception();
+    }
+    return outcome;
+}
+
+// Each sink on a worker of its own; the calling thread waits.
+Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks,
+                       const WorkWait& wait) {
+    const int count = static_cast<int>(sinks.size());
+    Outcomes outcome(sinks.size());
+    FileBlockReader reader(std::move(file), length, count);
+    ScopedKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!done) RaiseLastError();
+    std::atomic<int> running{count};
+    const auto fed = std::make_unique<std::atomic<std::int64_t>[]>(sinks.size());
+
+    std::vector<std::thread> workers;
+    workers.reserve(sinks.size());
+    for (int k = 0; k < count; ++k) {
+        workers.emplace_back([&, k] {
+            try {
+                for (auto block = reader.Next(k); !block.empty(); block = reader.Next(k)) {
+                    sinks[static_cast<std::size_t>(k)]->Update(block);
+                    fed[static_cast<std::size_t>(k)].fetch_add(static_cast<std::int64_t>(block.size()),
+                                                               std::memory_order_relaxed);
+                }
+            } catch (...) {
+                outcome[static_cast<std::size_t>(k)] = std::current_exception();
+                reader.Leave(k);
+            }
+            fed[static_cast<std::size_t>(k)].store(length, std::memory_order_relaxed);
+            if (running.fetch_sub(1) == 1) ::SetEvent(done.Get());
+        });
+    }
+
+    const auto fraction = [&]() -> double {
+        if (length <= 0) return 1.0;
+        std::int64_t least = length;
+        for (std::size_t i = 0; i < sinks.size(); ++i) least = std::min(least, fed[i].load(std::memory_order_relaxed));
+        return static_cast<double>(least) / static_cast<double>(length);
+    };
+    std::exception_ptr waitFailed;
+    try {
+        if (wait) wait(done.Get(), fraction);
+    } catch (...) {
+        waitFailed = std::current_exception();
+    }
+    ::WaitForSingleObject(done.Get(), INFINITE);
+    for (auto& w : workers) w.join();
+    if (waitFailed) std::rethrow_exception(waitFailed);
+    return outcome;
+}
+
+}  // namespace
+
+std::vector<std::exception_ptr> FeedDigests(ScopedFile file, std::int64_t length,
+                                            std::span<DigestSink* const> sinks, const WorkWait& wait) {
+    if (sinks.empty()) return {};
+    if (length < kWorkersFrom || (sinks.size() == 1 && !wait)) return FeedHere(std::move(file), length, sinks);
+    return FeedOnWorkers(std::move(file), length, sinks, wait);
+}
+
+}  // namespace hv

@@ -1,0 +1,22 @@
+#pragma once
+// How each digest opens the file it reads. The two differ on purpose: the
+// CRC32's stream keeps writers out while it reads, the provider's digests let
+// others go on writing and hash what the file held when it was opened.
+#include <cstdint>
+#include <string>
+
+#include "runtime/ScopedWin.hpp"
+
+namespace hv {
+
+// The stream's way (BinaryFileStream_Class::SetFile): others may read but not
+// write the file. Raises 53 (source "<program>.File") when `path` names no
+// file or a folder, the platform's code when the open fails.
+ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size);
+
+// The provider digests' way (GetFileHash): others may go on reading and
+// writing the file, and `size` is its length now, all that is hashed. Raises
+// the platform's code; the caller has already told a missing file apart.
+ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size);
+
+}  // namespace hv

@@ -1,0 +1,225 @@
+// One read of a file feeding several digests at once: every value must be
+// exactly what its digest gives alone, whatever the file's size, its state
+// and the way the caller waits.
+#include "digest/FileDigests_win.hpp"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <vector>
+
+#include "digest/BinaryFileStream_Class.hpp"
+#include "digest/CRC32_Class.hpp"
+#include "digest/Crc32.hpp"
+#include "digest/DigestFanOut_win.hpp"
+#include "digest/FileBlockReader_win.hpp"
+#include "digest/MD5_SHA1_View_Module.hpp"
+#include "runtime/NumberedError.hpp"
+#include "runtime/ScopedWin.hpp"
+#include "runtime/TestFiles_win.hpp"
+#include "runtime/WideText_win.hpp"
+
+namespace hv {
+namespace {
+
+using testing::PatternBytes;
+using testing::ScratchFolder;
+
+constexpr std::size_t kBlock = FileBlockReader::kBlockSize;
+
+// What each digest gives on its own, in the file's present state.
+FileDigests Alone(const std::u16string& path, DigestChoice choice) {
+    FileDigests alone;
+    if (choice.crc32) {
+        BinaryFileStream_Class stream;
+        try {
+            stream.SetFile(path);
+        } catch (...) {
+        }
+        try {
+            alone.crc32 = static_cast<std::uint32_t>(CRC32_Class().GetFileCrc32(stream));
+        } catch (...) {
+        }
+    }
+    const auto hash = [&](std::int32_t algorithm) -> std::optional<std::u16string> {
+        try {
+            return GetFileHash(path, algorithm);
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    if (choice.sha1) alone.sha1 = hash(CALG_SHA1_ID);
+    if (choice.md5) alone.md5 = hash(CALG_MD5_ID);
+    return alone;
+}
+
+void ExpectSame(const FileDigests& got, const FileDigests& want) {
+    EXPECT_EQ(got.crc32, want.crc32);
+    EXPECT_EQ(got.sha1, want.sha1);
+    EXPECT_EQ(got.md5, want.md5);
+}
+
+// A wait of the caller's own: polls the share while the workers run and
+// checks that it only grows.
+struct WatchingWait {
+    std::atomic<int> waits{0};
+    WorkWait Wait() {
+        return [this](HANDLE done, const std::function<double()>& fraction) {
+            ++waits;
+            double last = 0;
+            while (::WaitForSingleObject(done, 1) == WAIT_TIMEOUT) {
+                const double now = fraction();
+                EXPECT_GE(now, last);
+                EXPECT_LE(now, 1.0);
+                last = now;
+            }
+            EXPECT_EQ(fraction(), 1.0);
+        };
+    }
+};
+
+TEST(FileDigestsTest, OnePassGivesWhatEachDigestGivesAlone) {
+    const std::size_t sizes[] = {0, 1, 8193, 4 * kBlock - 1, 4 * kBlock, 5 * kBlock + 7, 12 * kBlock + 5};
+    const DigestChoice choices[] = {{true, true, true}, {false, true, true}, {true, false, true}, {false, false, true}};
+    ScratchFolder folder;
+    for (const std::size_t size : sizes) {
+        const auto path = folder.Write(u"f" + U16(std::to_wstring(size).c_str()), PatternBytes(size));
+        for (const DigestChoice& choice : choices) {
+            SCOPED_TRACE(::testing::Message() << size << " bytes, crc " << choice.crc32 << " sha1 " << choice.sha1);
+            const FileDigests alone = Alone(path, choice);
+            ASSERT_TRUE(alone.md5.has_value());
+            ExpectSame(DigestFile(path, choice), alone);
+            WatchingWait watcher;
+            ExpectSame(DigestFile(path, choice, watcher.Wait()), alone);
+            // Only a pass on workers leaves the caller to wait.
+            EXPECT_EQ(watcher.waits.load(), size >= 4 * kBlock ? 1 : 0);
+        }
+    }
+}
+
+TEST(FileDigestsTest, EachValueFollowsTheFailureRulesOfItsDigestAlone) {
+    enum class State { Missing, Folder, HeldByAWriter, HeldExclusively };
+    struct Case {
+        const char* what;
+        State state;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"a missing file", State::Missing, 0},
+        {"a folder", State::Folder, 0},
+        {"a small file another program is writing", State::HeldByAWriter, 100},
+        {"a large file another program is writing", State::HeldByAWriter, 6 * kBlock},
+        {"a small file held exclusively", State::HeldExclusively, 100},
+        {"a large file held exclusively", State::HeldExclusively, 6 * kBlock},
+    };
+    const DigestChoice all{true, true, true};
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string path;
+        ScopedFile holder;
+        switch (c.state) {
+            case State::Missing: path = folder.Join(u"absent.bin"); break;
+            case State::Folder: path = folder.MakeFolder(u"dir"); break;
+            case State::HeldByAWriter:
+            case State::HeldExclusively:
+                path = folder.Write(u"held" + U16(std::to_wstring(c.size).c_str()), PatternBytes(c.size));
+                const bool writer = c.state == State::HeldByAWriter;
+                holder = ScopedFile(::CreateFileW(W(path), writer ? GENERIC_WRITE : GENERIC_READ,
+                                                  writer ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr,
+                                                  OPEN_EXISTING, 0, nullptr));
+                ASSERT_TRUE(holder);
+                break;
+        }
+        const FileDigests alone = Alone(path, all);
+        WatchingWait watcher;
+        ExpectSame(DigestFile(path, all), alone);
+        ExpectSame(DigestFile(path, all, watcher.Wait()), alone);
+        // The CRC of a file its stream cannot open is the CRC of no bytes.
+        EXPECT_EQ(alone.crc32, std::optional<std::uint32_t>(0));
+        EXPECT_EQ(alone.md5.has_value(), c.state == State::HeldByAWriter);
+    }
+}
+
+// Collects the CRC of what it is fed; fails when told to, at a given update.
+class RecordingSink final : public DigestSink {
+public:
+    explicit RecordingSink(int failAt = -1) : failAt_(failAt) {}
+    void Update(std::span<const std::uint8_t> bytes) override {
+        if (updates_++ == failAt_) throw NumberedError(1234);
+        crc_ = Crc32Update(crc_, bytes);
+        fed_ += bytes.size();
+    }
+    std::uint32_t Crc() const { return ~crc_; }
+    std::size_t Fed() const { return fed_; }
+
+private:
+    int failAt_;
+    int updates_ = 0;
+    std::uint32_t crc_ = 0xFFFFFFFFu;
+    std::size_t fed_ = 0;
+};
+
+std::int32_t NumberOf(const std::exception_ptr& failure) {
+    if (!failure) return 0;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NumberedError& e) {
+        return e.Number();
+    } catch (...) {
+        return -1;
+    }
+}
+
+ScopedFile OpenToRead(const std::u16string& path) {
+    return ScopedFile(::CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
+TEST(FileDigestsTest, ASinkThatFailsDropsOutAndTheOthersHaveEveryByte) {
+    ScratchFolder folder;
+    const std::vector<std::uint8_t> bytes = PatternBytes(20 * kBlock + 3);  // more blocks than the buffer holds
+    const auto path = folder.Write(u"big", bytes);
+    for (const bool ownWait : {false, true}) {
+        SCOPED_TRACE(ownWait ? "with a wait of the caller's own" : "waiting plainly");
+        RecordingSink first, failing(2), last;
+        DigestSink* const sinks[] = {&first, &failing, &last};
+        WatchingWait watcher;
+        const auto outcome =
+            FeedDigests(OpenToRead(path), static_cast<std::int64_t>(bytes.size()), sinks,
+                        ownWait ? watcher.Wait() : WorkWait{});
+        ASSERT_EQ(outcome.size(), 3u);
+        EXPECT_EQ(NumberOf(outcome[0]), 0);
+        EXPECT_EQ(NumberOf(outcome[1]), 1234);
+        EXPECT_EQ(NumberOf(outcome[2]), 0);
+        for (const RecordingSink* s : {&first, &last}) {
+            EXPECT_EQ(s->Fed(), bytes.size());
+            EXPECT_EQ(s->Crc(), Crc32Of(bytes));
+        }
+        EXPECT_EQ(failing.Fed(), 2 * kBlock);
+    }
+}
+
+TEST(FileDigestsTest, AFileThatComesUpShortStopsEverySinkWithTheReadsError) {
+    ScratchFolder folder;
+    const std::vector<std::uint8_t> bytes = PatternBytes(6 * kBlock);
+    const auto path = folder.Write(u"short", bytes);
+    for (const bool ownWait : {false, true}) {
+        SCOPED_TRACE(ownWait ? "with a wait of the caller's own" : "waiting plainly");
+        RecordingSink a, b;
+        DigestSink* const sinks[] = {&a, &b};
+        WatchingWait watcher;
+        // Told the file is a block longer than it is, as when it shrinks while read.
+        const auto outcome = FeedDigests(OpenToRead(path), static_cast<std::int64_t>(bytes.size() + kBlock), sinks,
+                                         ownWait ? watcher.Wait() : WorkWait{});
+        EXPECT_EQ(NumberOf(outcome[0]), static_cast<std::int32_t>(ERROR_HANDLE_EOF));
+        EXPECT_EQ(NumberOf(outcome[1]), static_cast<std::int32_t>(ERROR_HANDLE_EOF));
+        EXPECT_EQ(a.Fed(), bytes.size());
+        EXPECT_EQ(b.Fed(), bytes.size());
+    }
+}
+
+}  // namespace
+}  // namespace hv

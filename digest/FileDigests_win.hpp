@@ -1,0 +1,32 @@
+#pragma once
+// The digests a report asks of one file, taken from one read of it and
+// computed at the same time; each value is exactly what it would be alone.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "digest/DigestFanOut_win.hpp"
+
+namespace hv {
+
+struct DigestChoice {
+    bool crc32 = false;
+    bool sha1 = false;
+    bool md5 = false;
+};
+
+struct FileDigests {
+    // As CRC32_Class reads the file through BinaryFileStream_Class: 0 (the CRC
+    // of no bytes) when the stream cannot open it, absent when a read fails.
+    std::optional<std::uint32_t> crc32;
+    // As GetFileHash gives them; absent where it would raise.
+    std::optional<std::u16string> sha1;
+    std::optional<std::u16string> md5;
+};
+
+// Digests `path` as `choice` asks; values not asked for stay absent. With a
+// `wait`, a large file is digested on workers while the calling thread waits
+// its own way.
+FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait = {});
+
+}  // namespace hv

@@ -1,0 +1,34 @@
+#pragma once
+// A digest made by the platform's cryptographic provider, as GetFileHash makes
+// it, for one pass over a file that may feed other digests too.
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "digest/DigestFanOut_win.hpp"
+
+namespace hv {
+
+class ProviderHash final : public DigestSink {
+public:
+    // Acquires the default RSA provider and creates the hash (CALG_MD5_ID or
+    // CALG_SHA1_ID); raises the platform's code when either fails.
+    explicit ProviderHash(std::int32_t algorithm);
+    ProviderHash(const ProviderHash&) = delete;
+    ProviderHash& operator=(const ProviderHash&) = delete;
+    ~ProviderHash() override;
+
+    // Hashes `bytes`, kHashBlockSize at a time.
+    void Update(std::span<const std::uint8_t> bytes) override;
+    // The digest as upper-case hexadecimal text.
+    std::u16string HexValue() const;
+
+private:
+    HCRYPTPROV provider_ = 0;
+    HCRYPTHASH hash_ = 0;
+};
+
+}  // namespace hv
