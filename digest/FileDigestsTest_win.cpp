@@ -71,7 +71,9 @@ struct WatchingWait {
             ++waits;
             double last = 0;
             while (::WaitForSingleObject(done, 1) == WAIT_TIMEOUT) {
-                const double now = fraction();
+                // Through memory: the x87 unit would otherwise compare a wider
+                // result with the rounded one kept from the last round.
+                const volatile double now = fraction();
                 EXPECT_GE(now, last);
                 EXPECT_LE(now, 1.0);
                 last = now;

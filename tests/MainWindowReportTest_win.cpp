@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "app/MainDesign.hpp"
+#include "app/ReportProgress_win.hpp"
 #include "digest/Crc32.hpp"
 #include "digest/FolderFiles.hpp"
 #include "digest/HexText.hpp"
+#include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
@@ -313,6 +318,75 @@ TEST_F(MainWindowReportTest, TraditionalModeShowsTheConvertedStopAndCloseCaption
     FolderReportOf(root);
     EXPECT_EQ(view_.Command5.Caption(), u"關閉");
     EXPECT_EQ(view_.Command5.ToolTipText(), u"關閉退出");
+}
+
+std::u16string TitleOf(HWND window) {
+    wchar_t title[256] = {};
+    ::GetWindowTextW(window, title, 256);
+    return U16(title);
+}
+
+// Polls `ready` for up to ten seconds.
+template <class Ready>
+bool Within10s(Ready ready) {
+    for (int i = 0; i < 2000 && !ready(); ++i) ::Sleep(5);
+    return ready();
+}
+
+// While a file is read the window's thread waits, painting; a command another
+// thread sends meanwhile runs only once the file is done, like a click.
+TEST_F(MainWindowReportTest, CommandsSentWhileAFileIsReadRunOnceItIsDone) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto sendDuringAFile = [&](UINT msg, WPARAM wp, LPARAM lp) {
+        ScopedKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        std::thread sender([&] {
+            ::SendMessageW(view_.Hwnd(), msg, wp, lp);
+            ::SetEvent(done.Get());
+        });
+        WaitWhilePainting(done.Get(), {});
+        sender.join();
+    };
+
+    view_.Text1.SetText(u"report so far");
+    sendDuringAFile(WM_COMMAND, MAKEWPARAM(main_design::kCommand4, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(view_.Command4.Hwnd()));
+    EXPECT_EQ(view_.Text1.Text(), u"report so far");
+    DoEvents();
+    EXPECT_EQ(view_.Text1.Text(), u"") << "the clear ran at the next yield";
+
+    sendDuringAFile(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(::IsWindow(view_.Hwnd()));
+    DoEvents();
+    EXPECT_EQ(view_.Hwnd(), nullptr) << "the close ran at the next yield";
+}
+
+TEST_F(MainWindowReportTest, LongWorkShowsItsProgressOnTheTitleAndPutsItBack) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const std::u16string title = TitleOf(view_.Hwnd());
+    ASSERT_EQ(title, u"Hashvane2012");
+    {
+        ReportProgress quick(view_.Hwnd());
+        quick.SetFiles(1, 4);
+        EXPECT_EQ(TitleOf(view_.Hwnd()), title) << "nothing shows in the first half second";
+    }
+    {
+        ReportProgress progress(view_.Hwnd(), 0);
+        progress.SetFiles(1, 4);
+        EXPECT_EQ(TitleOf(view_.Hwnd()), u"1/4 - " + title);
+
+        // The second file is long: its share joins the count until it is done.
+        ScopedKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        std::atomic<bool> shown{false};
+        std::thread watcher([&] {
+            shown = Within10s([&] { return TitleOf(view_.Hwnd()) == u"1/4 50% - " + title; });
+            ::SetEvent(done.Get());
+        });
+        progress.FileWait()(done.Get(), [] { return 0.5; });
+        watcher.join();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(TitleOf(view_.Hwnd()), u"1/4 - " + title);
+    }
+    EXPECT_EQ(TitleOf(view_.Hwnd()), title) << "the title is put back when the work ends";
 }
 
 }  // namespace

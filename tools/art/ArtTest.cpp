@@ -61,12 +61,12 @@ public:
 private:
     std::uint32_t Bits(int n) {
         std::uint32_t v = 0;
-        for (int i = 0; i < n; ++i, ++pos_) v |= ((in_.at(pos_ / 8) >> (pos_ % 8)) & 1u) << i;
+        for (int i = 0; i < n; ++i, ++pos_) v |= ((static_cast<std::uint32_t>(in_.at(pos_ / 8)) >> (pos_ % 8)) & 1u) << i;
         return v;
     }
     // Huffman codes arrive most significant bit first.
     std::uint32_t Code(int n, std::uint32_t prefix = 0) {
-        for (int i = 0; i < n; ++i, ++pos_) prefix = (prefix << 1) | ((in_.at(pos_ / 8) >> (pos_ % 8)) & 1u);
+        for (int i = 0; i < n; ++i, ++pos_) prefix = (prefix << 1) | ((static_cast<std::uint32_t>(in_.at(pos_ / 8)) >> (pos_ % 8)) & 1u);
         return prefix;
     }
     std::uint32_t Symbol() {

@@ -1,0 +1,99 @@
+// Waiting while painting: paints and sent messages are handled during the
+// wait, posted messages and input wait for the next yield.
+#include "runtime/EventLoop_win.hpp"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "runtime/ScopedWin.hpp"
+
+namespace hv {
+namespace {
+
+constexpr UINT kPosted = WM_APP + 1;
+constexpr UINT kSent = WM_APP + 2;
+
+struct Seen {
+    std::atomic<int> paints{0};
+    std::atomic<int> posted{0};
+    std::atomic<int> keys{0};
+    std::atomic<int> sent{0};
+    std::atomic<bool> sentInsideTheWait{false};
+};
+Seen seen;
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            ::BeginPaint(hwnd, &ps);
+            ::EndPaint(hwnd, &ps);
+            ++seen.paints;
+            return 0;
+        }
+        case WM_KEYDOWN: ++seen.keys; return 0;
+        case kPosted: ++seen.posted; return 0;
+        case kSent:
+            ++seen.sent;
+            seen.sentInsideTheWait = InPaintingWait();
+            return 0;
+        default: return ::DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+// Polls `ready` for up to ten seconds.
+template <class Ready>
+bool Within10s(Ready ready) {
+    for (int i = 0; i < 2000 && !ready(); ++i) ::Sleep(5);
+    return ready();
+}
+
+TEST(EventLoopTest, PaintsAndSentMessagesAreHandledWhileInputAndPostedMessagesWait) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"Hashvane.EventLoopTest";
+    ::RegisterClassW(&wc);
+    HWND window = ::CreateWindowExW(0, wc.lpszClassName, L"wait", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                                    120, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    DoEvents();
+    seen.paints = 0;
+
+    ScopedKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<int> ticks{0};
+    std::atomic<bool> paintedInTime{false}, tickedInTime{false};
+    std::thread other([&] {
+        ::PostMessageW(window, kPosted, 0, 0);
+        ::PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+        ::InvalidateRect(window, nullptr, FALSE);
+        paintedInTime = Within10s([] { return seen.paints > 0; });
+        ::SendMessageW(window, kSent, 0, 0);  // returns once the window has handled it
+        tickedInTime = Within10s([&] { return ticks > 0; });
+        ::SetEvent(done.Get());
+    });
+    EXPECT_FALSE(InPaintingWait());
+    WaitWhilePainting(done.Get(), [&] { ++ticks; }, 20);
+    other.join();
+
+    EXPECT_TRUE(paintedInTime);
+    EXPECT_TRUE(tickedInTime);
+    EXPECT_EQ(seen.sent, 1);
+    EXPECT_TRUE(seen.sentInsideTheWait);
+    EXPECT_FALSE(InPaintingWait());
+    EXPECT_EQ(seen.posted, 0);
+    EXPECT_EQ(seen.keys, 0);
+
+    // The next yield handles what waited, in order.
+    DoEvents();
+    EXPECT_EQ(seen.posted, 1);
+    EXPECT_EQ(seen.keys, 1);
+    ::DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace hv
