@@ -52,6 +52,7 @@ public:
     std::function<SYSTEMTIME()> Today;
 
 private:
+    ParentBackground background_;  // from the skin, once its bar has drawn
     static LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
     bool CreateControls();
     void Form_Load();

@@ -95,8 +95,20 @@ LRESULT Common_About_Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             ::SetBkMode(dc, TRANSPARENT);
             const bool lit = id >= kLabel1 && id <= kLabel6 && highlighted_[id - kLabel1];
             ::SetTextColor(dc, lit ? RGB(0, 0, 0xFF) : ::GetSysColor(COLOR_BTNTEXT));
-            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(background_.Brush() ? background_.Brush() : ::GetSysColorBrush(COLOR_BTNFACE));
         }
+        case WM_CTLCOLORBTN:
+            if (!background_.Brush()) return Default(msg, wp, lp);
+            ::SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(background_.Brush());
+        case WM_ERASEBKGND:
+            if (!background_.Brush()) return Default(msg, wp, lp);
+            {
+                RECT all{};
+                ::GetClientRect(hwnd_, &all);
+                ::FillRect(reinterpret_cast<HDC>(wp), &all, background_.Brush());
+            }
+            return 1;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
             if (item->CtlID == kPicture) PaintToolbox(item->hDC, item->rcItem);
@@ -104,7 +116,9 @@ LRESULT Common_About_Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_CLOSE: Form_QueryUnload(); return 0;
         case WM_QUERYENDSESSION: ::ShowWindow(main_, SW_SHOW); return TRUE;
-        default: return Default(msg, wp, lp);
+        default:
+            if (background_.Take(msg, wp)) return 0;
+            return Default(msg, wp, lp);
     }
 }
 

@@ -131,7 +131,7 @@ private:
     bool folderReportRunning_ = false;
     bool closeAfterReport_ = false;
     bool skinApplied_ = false;
-    HBRUSH background_ = nullptr;
+    ParentBackground background_;  // from the skin, once its bar has drawn
     std::unique_ptr<Common_About_Form> about_;
 };
 

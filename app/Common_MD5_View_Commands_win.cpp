@@ -44,6 +44,7 @@ void Common_MD5_View::Command1_Click() {
     std::u16string chosen;
     if (!OpenFile || !OpenFile(hwnd_, kOpenFilter, chosen) || chosen.empty()) return;
     if (NamesAFolder(chosen)) {
+        if (folderReportRunning_) return;  // one folder report at a time; nothing changes
         CurrentFolder = chosen;
         ReportFolder();
         EnableCopyAndClear();
@@ -108,11 +109,17 @@ void Common_MD5_View::OnTextDrop(HDROP drop) {
 }
 
 // One report per dropped item, in the order the drop lists them.
+// A folder dropped while a folder report runs is ignored, with nothing changed.
 void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths) {
+    std::size_t ignored = 0;
     for (const std::u16string& dropped : paths) {
         if (!hwnd_) return;
         const std::u16string path = TrimBlanks(dropped);
         if (NamesAFolder(path)) {
+            if (folderReportRunning_) {
+                ++ignored;
+                continue;
+            }
             CurrentFolder = path;
             ReportFolder();
         } else {
@@ -120,7 +127,7 @@ void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths
             ReportFile();
         }
     }
-    if (hwnd_) EnableCopyAndClear();
+    if (hwnd_ && (paths.empty() || ignored < paths.size())) EnableCopyAndClear();
 }
 
 }  // namespace hv

@@ -41,7 +41,6 @@ Common_MD5_View::~Common_MD5_View() {
         hwnd_ = nullptr;
     }
     if (font_) ::DeleteObject(font_);
-    if (background_) ::DeleteObject(background_);
     if (icon_) ::DestroyIcon(icon_);
     if (smallIcon_) ::DestroyIcon(smallIcon_);
 }
@@ -87,26 +86,20 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return set;
         }
         case WM_ERASEBKGND:
-            if (!background_) return Default(msg, wp, lp);
+            if (!background_.Brush()) return Default(msg, wp, lp);
             {
                 RECT all{};
                 ::GetClientRect(hwnd_, &all);
-                ::FillRect(reinterpret_cast<HDC>(wp), &all, background_);
+                ::FillRect(reinterpret_cast<HDC>(wp), &all, background_.Brush());
             }
             return 1;
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORSTATIC:
-            if (!background_) return Default(msg, wp, lp);
+            if (!background_.Brush()) return Default(msg, wp, lp);
             ::SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(background_);
+            return reinterpret_cast<LRESULT>(background_.Brush());
         default:
-            if (msg == ParentBackColorMessage()) {
-                const auto colour = static_cast<std::uint32_t>(wp);
-                if (background_) ::DeleteObject(background_);
-                background_ = ::CreateSolidBrush(colour & 0x80000000u ? ::GetSysColor(static_cast<int>(colour & 0xFF))
-                                                                       : static_cast<COLORREF>(colour & 0xFFFFFF));
-                return 0;
-            }
+            if (background_.Take(msg, wp)) return 0;
             return Default(msg, wp, lp);
     }
 }

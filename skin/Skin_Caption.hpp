@@ -123,4 +123,21 @@ private:
 // background with it.
 UINT ParentBackColorMessage();
 
+// What a parent keeps of that message: the brush of its background, none
+// until its bar has sent a colour.
+class ParentBackground {
+public:
+    ParentBackground() = default;
+    ParentBackground(const ParentBackground&) = delete;
+    ParentBackground& operator=(const ParentBackground&) = delete;
+    ~ParentBackground();
+
+    // True when `msg` is the bar's colour message, which it then takes.
+    bool Take(UINT msg, WPARAM wp);
+    HBRUSH Brush() const { return brush_; }
+
+private:
+    HBRUSH brush_ = nullptr;
+};
+
 }  // namespace hv

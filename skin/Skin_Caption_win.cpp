@@ -75,6 +75,20 @@ UINT ParentBackColorMessage() {
     return message;
 }
 
+ParentBackground::~ParentBackground() {
+    if (brush_) ::DeleteObject(brush_);
+}
+
+bool ParentBackground::Take(UINT msg, WPARAM wp) {
+    if (msg != ParentBackColorMessage()) return false;
+    // A colour with the top bit set names a system colour by its index.
+    const auto colour = static_cast<std::uint32_t>(wp);
+    if (brush_) ::DeleteObject(brush_);
+    brush_ = ::CreateSolidBrush(colour & 0x80000000u ? ::GetSysColor(static_cast<int>(colour & 0xFF))
+                                                     : static_cast<COLORREF>(colour & 0xFFFFFF));
+    return true;
+}
+
 Skin_Caption::Skin_Caption() : ReadWorkArea(SystemWorkArea), BeginMove(MoveByCaption) {
     font_ = FontDescription{u"Tahoma", 825, false};
 }

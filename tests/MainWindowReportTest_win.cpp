@@ -279,6 +279,33 @@ TEST_F(MainWindowReportTest, FolderCommandAsksForAFolderAndRefusesASecondReport)
     EXPECT_EQ(view_.Command5.Caption(), u"关闭");
 }
 
+TEST_F(MainWindowReportTest, AFolderOpenedOrDroppedWhileAFolderReportRunsChangesNothing) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto root = scratch_.MakeFolder(u"running");
+    scratch_.Write(u"running\\one", {});
+    scratch_.Write(u"running\\two", {});
+    const auto other = scratch_.MakeFolder(u"other");
+    scratch_.Write(u"other\\three", {});
+    view_.OpenFile = [&](HWND, const std::u16string&, std::u16string& path) {
+        path = other;
+        return true;
+    };
+    int reported = 0;
+    view_.OnFolderFileReported = [&] {
+        if (++reported != 1) return;
+        const bool copyEnabled = view_.Command3.Enabled();
+        const std::u16string folder = view_.CurrentFolder;
+        view_.Command1_Click();
+        view_.Text1_OLEDragDrop({other});
+        EXPECT_EQ(view_.CurrentFolder, folder);
+        EXPECT_EQ(view_.Command3.Enabled(), copyEnabled);
+        EXPECT_EQ(view_.Command4.Enabled(), copyEnabled);
+    };
+    const auto text = FolderReportOf(root);
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(NamesIn(text).size(), 2u) << "neither the opened nor the dropped folder was reported";
+}
+
 TEST_F(MainWindowReportTest, CancellingTheFolderBrowserChangesNothing) {
     REQUIRE_LOCALE("en_US.UTF-8");
     view_.BrowseFolder = [](HWND, std::u16string&, const std::u16string&, UINT) { return false; };

@@ -180,5 +180,34 @@ TEST_F(MainWindowSkinTest, TheMoreToolsWindowWearsTheSkinAndKeepsItsHeldSize) {
     EXPECT_TRUE(::IsWindowVisible(view.Hwnd()));
 }
 
+// The colour a window's background is erased with, drawn into a memory DC.
+COLORREF ErasedColourOf(HWND window) {
+    HDC screen = ::GetDC(window);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
+    const HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    const COLORREF colour = ::GetPixel(memory, 5, 5);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, screen);
+    return colour;
+}
+
+TEST_F(MainWindowSkinTest, BothWindowsTakeTheirBackgroundFromTheSkin) {
+    SkinBag bag = ParseSkinFile(DefaultSkin());
+    ASSERT_TRUE(bag.SetNumber("PARENTBACKCOLOR", 0x563412));
+    PlaceSkin(SkinFileBytes(bag));
+    Common_MD5_View& view = Open();
+    Pump();
+    EXPECT_EQ(ErasedColourOf(view.Hwnd()), RGB(0x12, 0x34, 0x56));
+    ::SendMessageW(view.Command7.Hwnd(), BM_CLICK, 0, 0);
+    Common_About_Form* about = view.AboutForm();
+    ASSERT_NE(about, nullptr);
+    Pump();
+    EXPECT_EQ(ErasedColourOf(about->Hwnd()), RGB(0x12, 0x34, 0x56));
+}
+
 }  // namespace
 }  // namespace hv

@@ -1,0 +1,33 @@
+# Reads a program's import table with objdump and fails unless every DLL it
+# imports is a part of Windows itself: the C++ runtime, libgcc and winpthreads
+# are linked in statically, so a user needs nothing but the program's folder.
+#   cmake -DOBJDUMP=<objdump> -DPROGRAM=<file.exe> -P CheckSystemImports.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT OBJDUMP OR NOT PROGRAM)
+    message(FATAL_ERROR "usage: cmake -DOBJDUMP=... -DPROGRAM=... -P CheckSystemImports.cmake")
+endif()
+set(system_dlls ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEAUT32.DLL
+    SHELL32.DLL SHLWAPI.DLL USER32.DLL UXTHEME.DLL VERSION.DLL)
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed (${rc})")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" names "${dump}")
+set(imports "")
+foreach(entry IN LISTS names)
+    string(REGEX REPLACE "^DLL Name: " "" name "${entry}")
+    string(STRIP "${name}" name)
+    string(TOUPPER "${name}" name)
+    list(APPEND imports "${name}")
+    if(NOT name IN_LIST system_dlls)
+        message(SEND_ERROR "${PROGRAM} imports ${name}, which is not a system DLL")
+        set(failed ON)
+    endif()
+endforeach()
+if(NOT imports)
+    message(FATAL_ERROR "no import table found in ${PROGRAM}")
+endif()
+if(failed)
+    message(FATAL_ERROR "${PROGRAM} needs more than Windows itself")
+endif()
+message(STATUS "imports: ${imports}")
