@@ -74,7 +74,8 @@ void Common_MD5_View::ReportFolder() {
     SetCommand5Running();
     ReadReportOptions();
     FolderFiles.clear();
-    ListFolderFiles(CurrentFolder, true, false);
+    // A large tree takes a while to list: the window goes on painting.
+    RunWhilePainting([this] { ListFolderFiles(CurrentFolder, true, false); });
 
     UnshownBlocks unshown(Text1);
     ReportProgress progress(hwnd_);

@@ -54,21 +54,35 @@ Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSin
 
     std::vector<std::thread> workers;
     workers.reserve(sinks.size());
+    const auto finish = [&](int k) {
+        fed[static_cast<std::size_t>(k)].store(length, std::memory_order_relaxed);
+        if (running.fetch_sub(1) == 1) ::SetEvent(done.Get());
+    };
     for (int k = 0; k < count; ++k) {
-        workers.emplace_back([&, k] {
-            try {
-                for (auto block = reader.Next(k); !block.empty(); block = reader.Next(k)) {
-                    sinks[static_cast<std::size_t>(k)]->Update(block);
-                    fed[static_cast<std::size_t>(k)].fetch_add(static_cast<std::int64_t>(block.size()),
-                                                               std::memory_order_relaxed);
+        try {
+            workers.emplace_back([&, k] {
+                try {
+                    for (auto block = reader.Next(k); !block.empty(); block = reader.Next(k)) {
+                        sinks[static_cast<std::size_t>(k)]->Update(block);
+                        fed[static_cast<std::size_t>(k)].fetch_add(static_cast<std::int64_t>(block.size()),
+                                                                   std::memory_order_relaxed);
+                    }
+                } catch (...) {
+                    outcome[static_cast<std::size_t>(k)] = std::current_exception();
+                    reader.Leave(k);
                 }
-            } catch (...) {
-                outcome[static_cast<std::size_t>(k)] = std::current_exception();
-                reader.Leave(k);
+                finish(k);
+            });
+        } catch (...) {
+            // No thread for this digest or the ones after it: they fail, the
+            // others go on.
+            for (int j = k; j < count; ++j) {
+                outcome[static_cast<std::size_t>(j)] = std::current_exception();
+                reader.Leave(j);
+                finish(j);
             }
-            fed[static_cast<std::size_t>(k)].store(length, std::memory_order_relaxed);
-            if (running.fetch_sub(1) == 1) ::SetEvent(done.Get());
-        });
+            break;
+        }
     }
 
     const auto fraction = [&]() -> double {

@@ -92,8 +92,13 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
     // open meanwhile, keeping its share of the file as it would alone.
     const bool fromStream = static_cast<bool>(streamFile);
     const std::int64_t size = fromStream ? streamSize : hashSize;
-    const std::vector<std::exception_ptr> failed =
-        FeedDigests(fromStream ? std::move(streamFile) : std::move(hashFile), size, sinks, wait);
+    std::vector<std::exception_ptr> failed;
+    try {
+        failed = FeedDigests(fromStream ? std::move(streamFile) : std::move(hashFile), size, sinks, wait);
+    } catch (...) {
+        // The pass could not start (no thread, no event): no digest has a value.
+        failed.assign(sinks.size(), std::current_exception());
+    }
 
     std::size_t at = 0;
     if (fromStream && !failed[at++]) result.crc32 = crc.Value();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "runtime/ScopedWin.hpp"
@@ -93,6 +94,14 @@ TEST(EventLoopTest, PaintsAndSentMessagesAreHandledWhileInputAndPostedMessagesWa
     EXPECT_EQ(seen.posted, 1);
     EXPECT_EQ(seen.keys, 1);
     ::DestroyWindow(window);
+}
+
+TEST(EventLoopTest, WorkRunWhilePaintingRunsOnAnotherThreadAndPassesOnWhatItThrows) {
+    const DWORD here = ::GetCurrentThreadId();
+    DWORD there = here;
+    RunWhilePainting([&] { there = ::GetCurrentThreadId(); });
+    EXPECT_NE(there, here);
+    EXPECT_THROW(RunWhilePainting([] { throw std::runtime_error("listing failed"); }), std::runtime_error);
 }
 
 }  // namespace

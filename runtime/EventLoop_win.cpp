@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <exception>
+#include <thread>
+
 namespace hv {
 
 bool DoEvents() {
@@ -51,6 +54,34 @@ void WaitWhilePainting(HANDLE done, const std::function<void()>& tick, DWORD per
         for (int i = 0; i < 32 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT); ++i)
             ::DispatchMessageW(&msg);
     }
+}
+
+void RunWhilePainting(const std::function<void()>& work, const std::function<void()>& tick) {
+    const HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!done) {
+        work();
+        return;
+    }
+    std::exception_ptr failed;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            try {
+                work();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            ::SetEvent(done);
+        });
+    } catch (...) {
+        ::CloseHandle(done);
+        work();
+        return;
+    }
+    WaitWhilePainting(done, tick);
+    worker.join();
+    ::CloseHandle(done);
+    if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace hv

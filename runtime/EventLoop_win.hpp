@@ -19,6 +19,10 @@ bool DoEvents();
 // about every `periodMs`.
 void WaitWhilePainting(HANDLE done, const std::function<void()>& tick, DWORD periodMs = 100);
 
+// Runs `work` on a thread of its own while this thread waits as above; what
+// `work` throws is thrown here. Where no thread can be had, runs it here.
+void RunWhilePainting(const std::function<void()>& work, const std::function<void()>& tick = {});
+
 // True inside WaitWhilePainting on this thread: a window that is sent a
 // command meanwhile posts it back to itself, so that it runs after the step.
 bool InPaintingWait();
