@@ -98,17 +98,9 @@ LRESULT Common_About_Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return reinterpret_cast<LRESULT>(background_.Brush() ? background_.Brush() : ::GetSysColorBrush(COLOR_BTNFACE));
         }
         case WM_CTLCOLORBTN:
-            if (!background_.Brush()) return Default(msg, wp, lp);
-            ::SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(background_.Brush());
-        case WM_ERASEBKGND:
-            if (!background_.Brush()) return Default(msg, wp, lp);
-            {
-                RECT all{};
-                ::GetClientRect(hwnd_, &all);
-                ::FillRect(reinterpret_cast<HDC>(wp), &all, background_.Brush());
-            }
-            return 1;
+            if (HBRUSH brush = background_.ForControl(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
+            return Default(msg, wp, lp);
+        case WM_ERASEBKGND: return background_.Erase(hwnd_, reinterpret_cast<HDC>(wp)) ? 1 : Default(msg, wp, lp);
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
             if (item->CtlID == kPicture) PaintToolbox(item->hDC, item->rcItem);

@@ -85,19 +85,11 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (Skin_Caption1.Hwnd()) Skin_Caption1.REDRAW();
             return set;
         }
-        case WM_ERASEBKGND:
-            if (!background_.Brush()) return Default(msg, wp, lp);
-            {
-                RECT all{};
-                ::GetClientRect(hwnd_, &all);
-                ::FillRect(reinterpret_cast<HDC>(wp), &all, background_.Brush());
-            }
-            return 1;
+        case WM_ERASEBKGND: return background_.Erase(hwnd_, reinterpret_cast<HDC>(wp)) ? 1 : Default(msg, wp, lp);
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORSTATIC:
-            if (!background_.Brush()) return Default(msg, wp, lp);
-            ::SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(background_.Brush());
+            if (HBRUSH brush = background_.ForControl(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
+            return Default(msg, wp, lp);
         default:
             if (background_.Take(msg, wp)) return 0;
             return Default(msg, wp, lp);

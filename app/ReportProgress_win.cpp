@@ -2,25 +2,14 @@
 
 #include <shobjidl.h>
 
-#include <vector>
-
+#include "runtime/Controls_win.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {
-namespace {
-
-std::u16string TitleOf(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
-    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
-    const int got = ::GetWindowTextW(window, text.data(), length + 1);
-    return U16(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
-}
-
-}  // namespace
 
 ReportProgress::ReportProgress(HWND window, ULONGLONG showAfterMs)
-    : window_(window), title_(TitleOf(window)), showAfter_(showAfterMs), started_(::GetTickCount64()) {}
+    : window_(window), title_(WindowText(window)), showAfter_(showAfterMs), started_(::GetTickCount64()) {}
 
 ReportProgress::~ReportProgress() {
     if (shown_ && ::IsWindow(window_)) {
@@ -64,7 +53,7 @@ void ReportProgress::Show() {
     if (!::IsWindow(window_)) return;
     const std::u16string title = ProgressTitle(title_, progress_);
     if (!shown_ && title == title_) return;  // nothing to show yet
-    if (title != TitleOf(window_)) ::SetWindowTextW(window_, W(title));
+    if (title != WindowText(window_)) ::SetWindowTextW(window_, W(title));
     shown_ = true;
 
     // The taskbar button, where the shell has one to offer.

@@ -20,12 +20,14 @@ bool Control::Create(HWND parent, const ControlDesign& d, int twipsPerPixel, HFO
     return hwnd_ != nullptr;
 }
 
-std::u16string Control::Caption() const {
-    const int n = ::GetWindowTextLengthW(hwnd_);
+std::u16string WindowText(HWND hwnd) {
+    const int n = ::GetWindowTextLengthW(hwnd);
     std::vector<wchar_t> text(static_cast<std::size_t>(n) + 1);
-    const int got = ::GetWindowTextW(hwnd_, text.data(), n + 1);
+    const int got = ::GetWindowTextW(hwnd, text.data(), n + 1);
     return U16(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
 }
+
+std::u16string Control::Caption() const { return WindowText(hwnd_); }
 
 void Control::SetCaption(const std::u16string& caption) { ::SetWindowTextW(hwnd_, W(caption)); }
 

@@ -11,6 +11,9 @@ namespace hv {
 
 class ToolTips;
 
+// The whole text of a window (its caption, or an edit control's content).
+std::u16string WindowText(HWND hwnd);
+
 struct ControlDesign {
     int id;
     const wchar_t* windowClass;

@@ -135,6 +135,11 @@ public:
     // True when `msg` is the bar's colour message, which it then takes.
     bool Take(UINT msg, WPARAM wp);
     HBRUSH Brush() const { return brush_; }
+    // Fills `window`'s client area into `dc`; false (nothing done) without a colour.
+    bool Erase(HWND window, HDC dc) const;
+    // For a control's colour message: a transparent text background and the
+    // brush to return, or null without a colour.
+    HBRUSH ForControl(HDC dc) const;
 
 private:
     HBRUSH brush_ = nullptr;

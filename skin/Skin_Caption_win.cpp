@@ -89,6 +89,19 @@ bool ParentBackground::Take(UINT msg, WPARAM wp) {
     return true;
 }
 
+bool ParentBackground::Erase(HWND window, HDC dc) const {
+    if (!brush_) return false;
+    RECT all{};
+    ::GetClientRect(window, &all);
+    ::FillRect(dc, &all, brush_);
+    return true;
+}
+
+HBRUSH ParentBackground::ForControl(HDC dc) const {
+    if (brush_) ::SetBkMode(dc, TRANSPARENT);
+    return brush_;
+}
+
 Skin_Caption::Skin_Caption() : ReadWorkArea(SystemWorkArea), BeginMove(MoveByCaption) {
     font_ = FontDescription{u"Tahoma", 825, false};
 }
