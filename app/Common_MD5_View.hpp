@@ -5,11 +5,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "digest/DigestFanOut_win.hpp"
 #include "digest/ReportBlock.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/Window_win.hpp"
@@ -56,6 +58,8 @@ public:
     void ReportFile();
     void ReportFolder();
     bool FolderReportRunning() const { return folderReportRunning_; }
+    // Folders opened or dropped while a folder report runs, reported after it.
+    const std::deque<std::u16string>& QueuedFolders() const { return queuedFolders_; }
     bool SkinApplied() const { return skinApplied_; }
     // The more-tools window while it is open, or null.
     Common_About_Form* AboutForm() const;
@@ -116,6 +120,16 @@ private:
     void OnTextDrop(HDROP drop);
 
     void ReadReportOptions();
+    // Reports CurrentFolder's tree; false when it was stopped or the window is closing.
+    bool ReportOneFolder();
+    void ReportOrQueueFolder(const std::u16string& folder);
+    bool ReportRunning() const { return folderReportRunning_ || fileReports_ > 0; }
+    bool FolderReportPendingOrRunning() const { return folderBrowsing_ || folderReportRunning_; }
+    // Runs one of the modal dialogs, with the commands that open them held
+    // off meanwhile: clicks that waited for a report must not stack a second
+    // dialog on the first.
+    template <class Dialog>
+    bool InDialog(Dialog dialog);
     void SetCommand5Running();
     void SetCommand5Idle();
     void EnableCopyAndClear();
@@ -129,10 +143,28 @@ private:
     HICON smallIcon_ = nullptr;
     ToolTips tips_;
     bool folderReportRunning_ = false;
+    bool folderBrowsing_ = false;
+    bool dialogOpen_ = false;
+    int fileReports_ = 0;  // single-file reports running (one inside a folder report's yield)
+    // Set when the file being read is to be left unread: its report was
+    // stopped, or the window is closing. Read by the workers digesting it.
+    StopFlag abandonFile_{false};
+    // Closing waits for the running report to let go; nothing new starts meanwhile.
     bool closeAfterReport_ = false;
+    std::deque<std::u16string> queuedFolders_;
     bool skinApplied_ = false;
     ParentBackground background_;  // from the skin, once its bar has drawn
     std::unique_ptr<Common_About_Form> about_;
 };
+
+template <class Dialog>
+bool Common_MD5_View::InDialog(Dialog dialog) {
+    struct Open {
+        bool& flag;
+        explicit Open(bool& f) : flag(f) { flag = true; }
+        ~Open() { flag = false; }
+    } open(dialogOpen_);
+    return dialog();
+}
 
 }  // namespace hv

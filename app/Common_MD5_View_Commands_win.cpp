@@ -41,13 +41,14 @@ void Common_MD5_View::Form_MouseDown(int button) {
 void Common_MD5_View::Form_DblClick() { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
 void Common_MD5_View::Command1_Click() {
+    if (dialogOpen_ || closeAfterReport_) return;
     std::u16string chosen;
-    if (!OpenFile || !OpenFile(hwnd_, kOpenFilter, chosen) || chosen.empty()) return;
+    if (!InDialog([&] { return OpenFile && OpenFile(hwnd_, kOpenFilter, chosen); }) || chosen.empty()) return;
+    if (!hwnd_ || closeAfterReport_) return;
     if (NamesAFolder(chosen)) {
-        if (folderReportRunning_) return;  // one folder report at a time; nothing changes
-        CurrentFolder = chosen;
-        ReportFolder();
-        EnableCopyAndClear();
+        const bool running = folderReportRunning_;
+        ReportOrQueueFolder(chosen);
+        if (!running) EnableCopyAndClear();
         return;
     }
     CurrentFile = chosen;
@@ -71,6 +72,7 @@ void Common_MD5_View::Command4_Click() {
 // Compare: two files picked one after the other; a cancelled first pick does
 // not skip the second.
 void Common_MD5_View::Command6_Click() {
+    if (dialogOpen_) return;
     Command1_Click();
     Command1_Click();
 }
@@ -108,26 +110,22 @@ void Common_MD5_View::OnTextDrop(HDROP drop) {
     Text1_OLEDragDrop(paths);
 }
 
-// One report per dropped item, in the order the drop lists them.
-// A folder dropped while a folder report runs is ignored, with nothing changed.
+// One report per dropped item, in the order the drop lists them. A folder
+// dropped while a folder report runs is reported after it.
 void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths) {
-    std::size_t ignored = 0;
+    std::size_t queued = 0;
     for (const std::u16string& dropped : paths) {
-        if (!hwnd_) return;
+        if (!hwnd_ || closeAfterReport_) return;
         const std::u16string path = TrimBlanks(dropped);
         if (NamesAFolder(path)) {
-            if (folderReportRunning_) {
-                ++ignored;
-                continue;
-            }
-            CurrentFolder = path;
-            ReportFolder();
+            if (folderReportRunning_) ++queued;
+            ReportOrQueueFolder(path);
         } else {
             CurrentFile = path;
             ReportFile();
         }
     }
-    if (hwnd_ && (paths.empty() || ignored < paths.size())) EnableCopyAndClear();
+    if (hwnd_ && (paths.empty() || queued < paths.size())) EnableCopyAndClear();
 }
 
 }  // namespace hv

@@ -58,25 +58,68 @@ void Common_MD5_View::ReadReportOptions() {
 
 void Common_MD5_View::ReportFile() {
     ReadReportOptions();
-    // The window goes on painting while a large file is read; input waits
-    // until the block is in the box.
-    ReportProgress progress(hwnd_);
-    const std::u16string block = ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), progress.FileWait());
-    WindowUpdateLock lock(Text1.Hwnd());
-    Text1.Append(block);
-    Text1.MoveCaretToEnd();
+    ++fileReports_;
+    abandonFile_ = closeAfterReport_;
+    bool stopShown = false;
+    {
+        // The window goes on painting while a large file is read; input
+        // waits until the block is in the box, but for the close command,
+        // which stops a file that takes long, as it stops a folder report.
+        ReportProgress progress(hwnd_);
+        progress.WhenLong([this, &stopShown] {
+            if (FolderReportPendingOrRunning()) return;  // the folder report's stop is showing
+            SetCommand5Running();
+            stopShown = true;
+        });
+        const std::u16string block =
+            ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), progress.FileWait(), &abandonFile_);
+        WindowUpdateLock lock(Text1.Hwnd());
+        Text1.Append(block);
+        Text1.MoveCaretToEnd();
+    }
+    --fileReports_;
+    if (!FolderReportPendingOrRunning()) {
+        StopRequested = false;  // a stop of this file is spent; no folder report is to see it
+        if (stopShown && hwnd_) SetCommand5Idle();
+    }
+    if (closeAfterReport_ && hwnd_ && !ReportRunning()) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void Common_MD5_View::ReportOrQueueFolder(const std::u16string& folder) {
+    // One folder report at a time: the list of files is shared. Another
+    // folder waits its turn.
+    if (folderReportRunning_) {
+        queuedFolders_.push_back(folder);
+        return;
+    }
+    CurrentFolder = folder;
+    ReportFolder();
 }
 
 void Common_MD5_View::ReportFolder() {
-    // One folder report at a time: the list of files is shared.
     if (folderReportRunning_) return;
     folderReportRunning_ = true;
     SetCommand5Running();
+    // Folders that arrived meanwhile follow, in their order, unless the
+    // report was stopped or the window is closing.
+    while (ReportOneFolder() && hwnd_ && !queuedFolders_.empty()) {
+        CurrentFolder = queuedFolders_.front();
+        queuedFolders_.pop_front();
+    }
+    queuedFolders_.clear();
+    if (hwnd_) SetCommand5Idle();
+    StopRequested = false;
+    folderReportRunning_ = false;
+    if (closeAfterReport_ && hwnd_ && !ReportRunning()) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+bool Common_MD5_View::ReportOneFolder() {
     ReadReportOptions();
     FolderFiles.clear();
     // A large tree takes a while to list: the window goes on painting.
     RunWhilePainting([this] { ListFolderFiles(CurrentFolder, true, false); });
 
+    bool finished = true;
     UnshownBlocks unshown(Text1);
     ReportProgress progress(hwnd_);
     const WorkWait wait = progress.FileWait();
@@ -84,32 +127,41 @@ void Common_MD5_View::ReportFolder() {
         // Commands clicked meanwhile run here, the stop command among them;
         // they find every block reported so far in the box.
         unshown.ShowIfSeen();
-        if (!DoEvents() || !hwnd_) break;
+        if (!DoEvents() || !hwnd_ || closeAfterReport_) {
+            finished = false;
+            break;
+        }
         CurrentFile = FolderFiles[i];
-        unshown.Add(ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), wait));
+        abandonFile_ = false;  // a stop lets the file whose turn it is finish
+        const std::u16string block = ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), wait, &abandonFile_);
+        if (closeAfterReport_) {
+            finished = false;
+            break;
+        }
+        unshown.Add(block);
         progress.SetFiles(i + 1, FolderFiles.size());
         if (OnFolderFileReported) OnFolderFileReported();
         if (StopRequested) {
             StopRequested = false;
+            finished = false;
             break;
         }
     }
     if (hwnd_) unshown.Show();
-    if (hwnd_) SetCommand5Idle();
-    StopRequested = false;
     FolderFiles.clear();
-    folderReportRunning_ = false;
-    if (closeAfterReport_ && hwnd_) {
-        closeAfterReport_ = false;
-        ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-    }
+    return finished && !closeAfterReport_;
 }
 
 void Common_MD5_View::Command2_Click() {
-    if (folderReportRunning_) return;  // a second folder report would share the first one's list
+    // A second folder report would share the first one's list; a second
+    // browser would stack on the first.
+    if (folderReportRunning_ || dialogOpen_ || closeAfterReport_) return;
     SetCommand5Running();
     std::u16string chosen;
-    if (BrowseFolder && BrowseFolder(hwnd_, chosen, kFolderPrompt, BIF_RETURNONLYFSDIRS)) {
+    folderBrowsing_ = true;
+    const bool picked = InDialog([&] { return BrowseFolder && BrowseFolder(hwnd_, chosen, kFolderPrompt, BIF_RETURNONLYFSDIRS); });
+    folderBrowsing_ = false;
+    if (picked && hwnd_ && !closeAfterReport_) {
         CurrentFolder = chosen;
         ReportFolder();
         EnableCopyAndClear();
@@ -121,6 +173,8 @@ void Common_MD5_View::Command5_Click() {
     const std::u16string caption = Command5.Caption();
     if (caption == kStopCaption || caption == ConvertGbToBig5(kStopCaption)) {
         StopRequested = true;
+        if (fileReports_ > 0) abandonFile_ = true;  // the single file being read
+        queuedFolders_.clear();
         EnableCopyAndClear();
         SetCommand5Idle();
         return;

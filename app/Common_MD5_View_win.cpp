@@ -63,10 +63,13 @@ void Common_MD5_View::Show(int showCommand) {
 }
 
 LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    // A command sent while a file is being read runs once it is done, like
-    // one clicked meanwhile.
+    // While a file is being read, the close command and a close request act
+    // at once: they stop the file. Any other command runs once the file is
+    // done, like one clicked meanwhile.
     if ((msg == WM_COMMAND || msg == WM_CLOSE) && InPaintingWait()) {
-        ::PostMessageW(hwnd_, msg, wp, lp);
+        if (msg == WM_CLOSE && ReportRunning()) return Form_QueryUnload(), 0;
+        if (msg == WM_COMMAND && LOWORD(wp) == kCommand5) return OnCommand(LOWORD(wp), HIWORD(wp)), 0;
+        PostAfterWait(hwnd_, msg, wp, lp);
         return 0;
     }
     switch (msg) {
@@ -103,7 +106,7 @@ LRESULT CALLBACK Common_MD5_View::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LP
     try {
         if (msg == WM_DROPFILES && static_cast<int>(id) == kText1) {
             if (InPaintingWait())
-                ::PostMessageW(hwnd, msg, wp, lp);  // after the file being read
+                PostAfterWait(hwnd, msg, wp, lp);  // after the file being read
             else
                 view->OnTextDrop(reinterpret_cast<HDROP>(wp));
             return 0;
@@ -141,9 +144,13 @@ bool Common_MD5_View::CreateControls() {
     Control* images[] = {&Image1, &Image2, &Image3, &Image4};
     for (int i = 0; i < 4; ++i)
         if (!images[i]->Create(hwnd_, kImageDesigns[i], tpp, nullptr)) return false;
+    // What a user can do while a file is read: stop it, or close the window.
+    HandleDuringWaits(Command5.Hwnd(), WM_MOUSEFIRST, WM_MOUSELAST);
+    HandleDuringWaits(hwnd_, WM_CLOSE, WM_CLOSE);
     // The frame: a caption bar of Style 3 and three border strips, with the
     // settings the form stores for them; they get the skin at load.
     if (!Skin_Caption1.Create(hwnd_, kSkinCaption1)) return false;
+    HandleDuringWaits(Skin_Caption1.Hwnd(), WM_MOUSEFIRST, WM_MOUSELAST);  // its close button
     PropertyBag captionSettings;
     captionSettings.Write<std::int32_t>(u"style", 3, 1);
     captionSettings.Write(u"font", FontDescription{u"Tahoma", 825, false}, FontDescription{});
@@ -212,18 +219,23 @@ void Common_MD5_View::LayoutFrame() {
     if (skinApplied_) Frame().Layout(hwnd_);
 }
 
-// Closing while a folder report runs ends the report first; the window goes
-// when the report has let go of it.
+// Closing while a report runs ends the report first (the file being read is
+// left unread); the window goes when the report has let go of it.
 void Common_MD5_View::Form_QueryUnload() {
-    if (folderReportRunning_) {
+    if (ReportRunning()) {
         closeAfterReport_ = true;
         StopRequested = true;
+        abandonFile_ = true;
+        queuedFolders_.clear();
         return;
     }
     ::DestroyWindow(hwnd_);
 }
 
-void Common_MD5_View::Form_Unload() { ::PostQuitMessage(0); }
+void Common_MD5_View::Form_Unload() {
+    for (HWND handled : {Command5.Hwnd(), hwnd_, Skin_Caption1.Hwnd()}) StopHandlingDuringWaits(handled);
+    ::PostQuitMessage(0);
+}
 
 void Common_MD5_View::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;

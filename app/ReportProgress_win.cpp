@@ -29,6 +29,7 @@ WorkWait ReportProgress::FileWait() {
     return [this](HANDLE done, const std::function<double()>& fraction) {
         const ULONGLONG fileStarted = ::GetTickCount64();
         WaitWhilePainting(done, [&] {
+            NoteIfLong(::GetTickCount64());
             if (::GetTickCount64() - fileStarted >= showAfter_) {
                 progress_.fileFraction = fraction();
                 Show();
@@ -43,8 +44,16 @@ WorkWait ReportProgress::FileWait() {
     };
 }
 
+void ReportProgress::NoteIfLong(ULONGLONG now) {
+    if (!becameLong_ || now - started_ < showAfter_) return;
+    const auto once = std::move(becameLong_);
+    becameLong_ = nullptr;
+    once();
+}
+
 void ReportProgress::ShowIfDue() {
     const ULONGLONG now = ::GetTickCount64();
+    NoteIfLong(now);
     if (now - started_ >= showAfter_ && now - shownAt_ >= kShowEveryMs) Show();
 }
 

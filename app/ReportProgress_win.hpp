@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "app/ProgressTitle.hpp"
@@ -29,6 +30,10 @@ public:
     // A folder report's count of files done of files listed.
     void SetFiles(std::size_t done, std::size_t listed);
 
+    // Runs `becameLong` once, when the work has run as long as it takes for
+    // its progress to show.
+    void WhenLong(std::function<void()> becameLong) { becameLong_ = std::move(becameLong); }
+
     // How the window's thread waits while a file is digested on workers: the
     // windows go on painting, and once the file has taken half a second its
     // share is shown, until it is done.
@@ -37,6 +42,7 @@ public:
 private:
     void ShowIfDue();
     void Show();
+    void NoteIfLong(ULONGLONG now);
 
     HWND window_;
     std::u16string title_;  // as it was before the report
@@ -47,6 +53,7 @@ private:
     WorkProgress progress_;
     ITaskbarList3* taskbar_ = nullptr;
     bool taskbarTried_ = false;
+    std::function<void()> becameLong_;
 };
 
 }  // namespace hv

@@ -17,13 +17,18 @@ constexpr std::int64_t kWorkersFrom = 4LL * FileBlockReader::kBlockSize;
 
 using Outcomes = std::vector<std::exception_ptr>;
 
+void RaiseIfStopped(const StopFlag* stop) {
+    if (stop && stop->load(std::memory_order_relaxed)) throw DigestStopped{};
+}
+
 // Every sink on this thread, one block after the other.
-Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks) {
+Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks, const StopFlag* stop) {
     Outcomes outcome(sinks.size());
     FileBlockReader reader(std::move(file), length);
     std::size_t running = sinks.size();
     try {
         for (auto block = reader.Next(); running > 0 && !block.empty(); block = reader.Next()) {
+            RaiseIfStopped(stop);
             for (std::size_t i = 0; i < sinks.size(); ++i) {
                 if (outcome[i]) continue;
                 try {
@@ -43,7 +48,7 @@ Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* co
 
 // Each sink on a worker of its own; the calling thread waits.
 Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks,
-                       const WorkWait& wait) {
+                       const WorkWait& wait, const StopFlag* stop) {
     const int count = static_cast<int>(sinks.size());
     Outcomes outcome(sinks.size());
     FileBlockReader reader(std::move(file), length, count);
@@ -63,6 +68,7 @@ Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSin
             workers.emplace_back([&, k] {
                 try {
                     for (auto block = reader.Next(k); !block.empty(); block = reader.Next(k)) {
+                        RaiseIfStopped(stop);
                         sinks[static_cast<std::size_t>(k)]->Update(block);
                         fed[static_cast<std::size_t>(k)].fetch_add(static_cast<std::int64_t>(block.size()),
                                                                    std::memory_order_relaxed);
@@ -106,10 +112,11 @@ Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSin
 }  // namespace
 
 std::vector<std::exception_ptr> FeedDigests(ScopedFile file, std::int64_t length,
-                                            std::span<DigestSink* const> sinks, const WorkWait& wait) {
+                                            std::span<DigestSink* const> sinks, const WorkWait& wait,
+                                            const StopFlag* stop) {
     if (sinks.empty()) return {};
-    if (length < kWorkersFrom || (sinks.size() == 1 && !wait)) return FeedHere(std::move(file), length, sinks);
-    return FeedOnWorkers(std::move(file), length, sinks, wait);
+    if (length < kWorkersFrom || (sinks.size() == 1 && !wait)) return FeedHere(std::move(file), length, sinks, stop);
+    return FeedOnWorkers(std::move(file), length, sinks, wait, stop);
 }
 
 }  // namespace hv

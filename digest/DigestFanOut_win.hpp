@@ -6,6 +6,7 @@
 // to look after its windows meanwhile.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -24,6 +25,11 @@ public:
     virtual void Update(std::span<const std::uint8_t> bytes) = 0;
 };
 
+// Set from any thread to stop a pass between two blocks: the sinks still
+// running get DigestStopped, the file is read no further.
+using StopFlag = std::atomic<bool>;
+struct DigestStopped {};
+
 // How the calling thread spends a pass that runs on workers: it returns once
 // `done` is signalled. `fraction()` tells how much of the file every digest
 // has had, from 0 to 1; it may be called at any time.
@@ -34,8 +40,9 @@ using WorkWait = std::function<void(HANDLE done, const std::function<double()>& 
 // (the others go on without it), or the read's error (every sink still
 // running gets it). With a `wait`, every pass that runs on workers lets the
 // caller wait its own way; without one, a single sink is fed on the calling
-// thread.
+// thread. A `stop` that is set ends the pass at the next block.
 std::vector<std::exception_ptr> FeedDigests(ScopedFile file, std::int64_t length,
-                                            std::span<DigestSink* const> sinks, const WorkWait& wait = {});
+                                            std::span<DigestSink* const> sinks, const WorkWait& wait = {},
+                                            const StopFlag* stop = nullptr);
 
 }  // namespace hv

@@ -34,12 +34,11 @@ constexpr std::size_t kBlock = FileBlockReader::kBlockSize;
 FileDigests Alone(const std::u16string& path, DigestChoice choice) {
     FileDigests alone;
     if (choice.crc32) {
+        // A file its stream cannot open has no CRC32 in a report: the CRC of
+        // no bytes would make it look empty.
         BinaryFileStream_Class stream;
         try {
             stream.SetFile(path);
-        } catch (...) {
-        }
-        try {
             alone.crc32 = static_cast<std::uint32_t>(CRC32_Class().GetFileCrc32(stream));
         } catch (...) {
         }
@@ -140,8 +139,7 @@ TEST(FileDigestsTest, EachValueFollowsTheFailureRulesOfItsDigestAlone) {
         WatchingWait watcher;
         ExpectSame(DigestFile(path, all), alone);
         ExpectSame(DigestFile(path, all, watcher.Wait()), alone);
-        // The CRC of a file its stream cannot open is the CRC of no bytes.
-        EXPECT_EQ(alone.crc32, std::optional<std::uint32_t>(0));
+        EXPECT_FALSE(alone.crc32.has_value()) << "no stream, no CRC32";
         EXPECT_EQ(alone.md5.has_value(), c.state == State::HeldByAWriter);
     }
 }
@@ -221,6 +219,54 @@ TEST(FileDigestsTest, AFileThatComesUpShortStopsEverySinkWithTheReadsError) {
         EXPECT_EQ(a.Fed(), bytes.size());
         EXPECT_EQ(b.Fed(), bytes.size());
     }
+}
+
+// A stop set from anywhere ends the pass at the next block: every sink still
+// running learns it was stopped, and nothing more of the file is read.
+TEST(FileDigestsTest, AStopEndsThePassForEverySink) {
+    ScratchFolder folder;
+    const std::vector<std::uint8_t> bytes = PatternBytes(20 * kBlock);
+    const auto path = folder.Write(u"long", bytes);
+    class StoppingSink final : public DigestSink {
+    public:
+        explicit StoppingSink(StopFlag& stop) : stop_(stop) {}
+        void Update(std::span<const std::uint8_t> b) override {
+            fed += b.size();
+            if (fed >= 2 * kBlock) stop_ = true;
+        }
+        std::size_t fed = 0;
+
+    private:
+        StopFlag& stop_;
+    };
+    const auto stopped = [](const std::exception_ptr& e) {
+        try {
+            if (e) std::rethrow_exception(e);
+        } catch (const DigestStopped&) {
+            return true;
+        } catch (...) {
+        }
+        return false;
+    };
+    for (const bool ownWait : {false, true}) {
+        SCOPED_TRACE(ownWait ? "on workers" : "on the calling thread");
+        StopFlag stop{false};
+        StoppingSink a(stop);
+        RecordingSink b;
+        DigestSink* const both[] = {&a, &b};
+        DigestSink* const one[] = {&a};
+        WatchingWait watcher;
+        const auto outcome =
+            ownWait ? FeedDigests(OpenToRead(path), static_cast<std::int64_t>(bytes.size()), both, watcher.Wait(), &stop)
+                    : FeedDigests(OpenToRead(path), static_cast<std::int64_t>(bytes.size()), one, {}, &stop);
+        for (const auto& o : outcome) EXPECT_TRUE(stopped(o));
+        EXPECT_LT(a.fed, bytes.size());
+        EXPECT_LT(b.Fed(), bytes.size());
+    }
+    StopFlag already{true};
+    const FileDigests none = DigestFile(path, DigestChoice{true, true, true}, {}, &already);
+    EXPECT_TRUE(none.stopped);
+    EXPECT_FALSE(none.crc32 || none.sha1 || none.md5);
 }
 
 }  // namespace

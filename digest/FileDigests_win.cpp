@@ -47,18 +47,18 @@ std::optional<std::u16string> HexValueOf(const ProviderHash& hash) {
 
 }  // namespace
 
-FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait) {
+FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
+                       const StopFlag* stop) {
     FileDigests result;
 
-    // The CRC32's stream. A file it cannot open gives the CRC of no bytes; a
-    // file it opened keeps writers out until every digest has read it.
+    // The CRC32's stream. A file it opened keeps writers out until every
+    // digest has read it.
     ScopedFile streamFile;
     std::int64_t streamSize = 0;
     if (choice.crc32) {
         try {
             streamFile = OpenForStreaming(path, streamSize);
         } catch (...) {
-            result.crc32 = 0;
         }
     }
 
@@ -94,10 +94,20 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
     const std::int64_t size = fromStream ? streamSize : hashSize;
     std::vector<std::exception_ptr> failed;
     try {
-        failed = FeedDigests(fromStream ? std::move(streamFile) : std::move(hashFile), size, sinks, wait);
+        failed = FeedDigests(fromStream ? std::move(streamFile) : std::move(hashFile), size, sinks, wait, stop);
     } catch (...) {
         // The pass could not start (no thread, no event): no digest has a value.
         failed.assign(sinks.size(), std::current_exception());
+    }
+
+    for (const auto& outcome : failed) {
+        try {
+            if (outcome) std::rethrow_exception(outcome);
+        } catch (const DigestStopped&) {
+            result.stopped = true;
+            return result;
+        } catch (...) {
+        }
     }
 
     std::size_t at = 0;

@@ -16,17 +16,21 @@ struct DigestChoice {
 };
 
 struct FileDigests {
-    // As CRC32_Class reads the file through BinaryFileStream_Class: 0 (the CRC
-    // of no bytes) when the stream cannot open it, absent when a read fails.
+    // As CRC32_Class reads the file through BinaryFileStream_Class; absent
+    // when the stream cannot open it (a CRC of bytes never read would make an
+    // unreadable file look empty) or a read fails.
     std::optional<std::uint32_t> crc32;
     // As GetFileHash gives them; absent where it would raise.
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
+    // Stopped before the end of the file: no digest has a value.
+    bool stopped = false;
 };
 
 // Digests `path` as `choice` asks; values not asked for stay absent. With a
 // `wait`, a large file is digested on workers while the calling thread waits
-// its own way.
-FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait = {});
+// its own way. A `stop` that is set ends the reading at the next block.
+FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait = {},
+                       const StopFlag* stop = nullptr);
 
 }  // namespace hv

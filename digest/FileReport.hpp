@@ -10,8 +10,10 @@ namespace hv {
 
 // The file is read once for all of its digests (the CRC32 only when its line
 // is on), which are computed at the same time. With a `wait`, a large file is
-// digested on workers while the calling thread waits its own way.
+// digested on workers while the calling thread waits its own way. A `stop`
+// set meanwhile ends the reading; the block then says the file was stopped.
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
-                                 const TextConverter& convert, const WorkWait& wait = {});
+                                 const TextConverter& convert, const WorkWait& wait = {},
+                                 const StopFlag* stop = nullptr);
 
 }  // namespace hv

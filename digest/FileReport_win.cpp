@@ -20,10 +20,10 @@ std::optional<Value> Try(Step step) {
 }  // namespace
 
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
-                                 const TextConverter& convert, const WorkWait& wait) {
+                                 const TextConverter& convert, const WorkWait& wait, const StopFlag* stop) {
     // The MD5 is always taken; its line ends the block.
     const FileDigests digests =
-        DigestFile(path, DigestChoice{IsOn(options.ShowCRC32), IsOn(options.ShowSHA1), true}, wait);
+        DigestFile(path, DigestChoice{IsOn(options.ShowCRC32), IsOn(options.ShowSHA1), true}, wait, stop);
     FileValues values;
     values.path = path;
     values.crc32 = digests.crc32;
@@ -32,6 +32,7 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
     if (IsOn(options.ShowTime)) values.modified = Try<std::u16string>([&] { return ModifiedTimeText(path); });
     values.sha1 = digests.sha1;
     values.md5 = digests.md5;
+    values.stopped = digests.stopped;
     return BuildReportBlock(options, values, convert);
 }
 

@@ -17,14 +17,15 @@ public:
     // Label and value converted as one text; the line end after conversion.
     void Whole(const std::u16string& line) { text_ += (convert_ ? convert_(line) : line) + kLineEnd; }
 
-    // Only the label converted; value and line end(s) as they are.
-    void Labelled(const std::u16string& label, const std::u16string& value, int lineEnds = 1) {
+    // Only the label converted; value and line end as they are.
+    void Labelled(const std::u16string& label, const std::u16string& value) {
         text_ += convert_ ? convert_(label) : label;
         text_ += value;
-        for (int i = 0; i < lineEnds; ++i) text_ += kLineEnd;
+        text_ += kLineEnd;
     }
 
-    std::u16string Take() { return std::move(text_); }
+    // The blank line that ends the block.
+    std::u16string Take() { return std::move(text_ += kLineEnd); }
 
 private:
     const TextConverter& convert_;
@@ -40,9 +41,13 @@ std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& 
     if (IsOn(options.ShowVersion) && !values.version.empty()) block.Whole(kVersionLabel + values.version);
     if (IsOn(options.ShowSize) && values.size) block.Whole(kSizeLabel + Decimal(*values.size) + kSizeUnit);
     if (IsOn(options.ShowTime) && values.modified) block.Whole(kTimeLabel + *values.modified);
+    if (values.stopped) {
+        block.Whole(kStoppedLine);
+        return block.Take();
+    }
     if (IsOn(options.ShowCRC32) && values.crc32) block.Labelled(kCrc32Label, Crc32Text(*values.crc32));
     if (IsOn(options.ShowSHA1) && values.sha1) block.Labelled(kSha1Label, *values.sha1);
-    if (values.md5) block.Labelled(kMd5Label, *values.md5, 2);
+    if (values.md5) block.Labelled(kMd5Label, *values.md5);
     return block.Take();
 }
 

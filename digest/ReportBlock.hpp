@@ -31,6 +31,8 @@ inline constexpr char16_t kCrc32Label[] = u"CRC32值 ：";
 inline constexpr char16_t kSha1Label[] = u"SHA1值   ：";
 inline constexpr char16_t kMd5Label[] = u"MD5值     ：";
 inline constexpr char16_t kLineEnd[] = u"\r\n";
+// Ends the block of a file whose reading was stopped before its end.
+inline constexpr char16_t kStoppedLine[] = u"已停止，文件未读完";
 
 // What the report learned of one file. A value that could not be had is
 // absent, and its line is left out.
@@ -42,6 +44,8 @@ struct FileValues {
     std::optional<std::uint32_t> crc32;
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
+    // The file was not read to its end: no digest line, the stopped line instead.
+    bool stopped = false;
 };
 
 // Simplified to Traditional Chinese; empty when the language mode asks for none.
@@ -49,8 +53,10 @@ using TextConverter = std::function<std::u16string(const std::u16string&)>;
 
 // The block for `values` under `options`: the name line always; version,
 // size, time, CRC32 and SHA1 lines when on and known; the MD5 line whenever
-// known, with the blank line that ends the block. With a converter, lines 1-4
-// are converted whole (label and value), lines 5-7 only in their labels.
+// known; then one blank line, which ends every block. A stopped file has the
+// stopped line in place of its digest lines. With a converter, lines 1-4 and
+// the stopped line are converted whole (label and value), the digest lines
+// only in their labels.
 std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values,
                                 const TextConverter& convert = {});
 

@@ -78,17 +78,52 @@ TEST(ReportBlockTest, EachLineFollowsItsOwnBoxInEveryCombination) {
 }
 
 TEST(ReportBlockTest, ValuesThatCouldNotBeHadLeaveTheirLinesOut) {
-    // A missing file: the name, and the CRC of no bytes when its line is on.
+    // A file that could not be read: its name alone, with no CRC32 of bytes
+    // never read, and the blank line that keeps the next block apart.
     FileValues missing;
     missing.path = u"C:\\gone.txt";
-    missing.crc32 = 0;
     const ReportOptions all{1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(BuildReportBlock(all, missing), u"文件名称：C:\\gone.txt\r\n" u"CRC32值 ：00000000\r\n");
-    EXPECT_EQ(BuildReportBlock(ReportOptions{}, missing), u"文件名称：C:\\gone.txt\r\n");
+    EXPECT_EQ(BuildReportBlock(all, missing), u"文件名称：C:\\gone.txt\r\n\r\n");
+    EXPECT_EQ(BuildReportBlock(ReportOptions{}, missing), u"文件名称：C:\\gone.txt\r\n\r\n");
+
+    // Readable facts, unreadable bytes: the facts, then the blank line.
+    FileValues locked = EveryValue();
+    locked.crc32.reset();
+    locked.sha1.reset();
+    locked.md5.reset();
+    EXPECT_EQ(BuildReportBlock(all, locked),
+              u"文件名称：C:\\数据\\hanshift.dll\r\n"
+              u"文件版本：V3.0.0.0\r\n"
+              u"文件大小：52736 字节\r\n"
+              u"修改时间：2012/3/4 5:06:07\r\n"
+              u"\r\n");
 
     FileValues noVersion = EveryValue();
     noVersion.version.clear();
     EXPECT_EQ(BuildReportBlock(all, noVersion).find(kVersionLabel), std::u16string::npos);
+}
+
+// A file whose reading was stopped keeps the lines that needed no reading
+// and says so in place of its digests, in both language modes.
+TEST(ReportBlockTest, AStoppedFileEndsWithTheStoppedLine) {
+    FileValues stopped = EveryValue();
+    stopped.crc32.reset();
+    stopped.sha1.reset();
+    stopped.md5.reset();
+    stopped.stopped = true;
+    const ReportOptions all{1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(BuildReportBlock(all, stopped),
+              u"文件名称：C:\\数据\\hanshift.dll\r\n"
+              u"文件版本：V3.0.0.0\r\n"
+              u"文件大小：52736 字节\r\n"
+              u"修改时间：2012/3/4 5:06:07\r\n"
+              u"已停止，文件未读完\r\n"
+              u"\r\n");
+    const TextConverter mark = [](const std::u16string& text) { return u"<" + text + u">"; };
+    EXPECT_EQ(BuildReportBlock(ReportOptions{1, 1, 1, 0, 0, 0}, stopped, mark),
+              u"<文件名称：C:\\数据\\hanshift.dll>\r\n"
+              u"<已停止，文件未读完>\r\n"
+              u"\r\n");
 }
 
 TEST(ReportBlockTest, SizesAreTrueBeyondFourGigabytes) {

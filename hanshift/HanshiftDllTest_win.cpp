@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "hanshift/DamagedHanshift_win.hpp"
 #include "runtime/TestFiles_win.hpp"
 
 namespace {
@@ -308,6 +309,33 @@ TEST(HanshiftDllMissingTableTest, CallReturnsZeroAndLeavesTheTextAlone) {
     EXPECT_EQ(Hex(gb.text), Hex("A\xB9\xFA\xD6\xD0"));
     EXPECT_EQ(gb.count, 0);
     EXPECT_EQ(big5.count, 2);
+}
+
+// A table the library cannot trust is one it does not have: a renamed or
+// shortened one, and one whose recorded place lies wholly or partly outside
+// the mapped image (reading it would fault inside the scan). Each copy is
+// loaded and called here, in this process, with no barrier around the call.
+TEST(HanshiftDllDamagedTableTest, GBToBig5ReturnsZeroAndLeavesTheTextAlone) {
+    using hv::testing::TableDamage;
+    const std::pair<TableDamage, const char*> damages[] = {
+        {TableDamage::Renamed, "renamed"},
+        {TableDamage::Shortened, "one byte short"},
+        {TableDamage::AddressPastImage, "address past the image"},
+        {TableDamage::SizePastImage, "size past the image"},
+    };
+    const std::u16string real(DllPath().begin(), DllPath().end());
+    for (const auto& [damage, what] : damages) {
+        SCOPED_TRACE(what);
+        hv::testing::ScratchFolder folder;
+        const std::u16string copy16 = folder.Join(u"hanshift.dll");
+        hv::testing::WriteDamagedCopy(real, copy16, damage);
+        Library damaged(std::wstring(copy16.begin(), copy16.end()));
+        ASSERT_NE(damaged.Get(), nullptr);
+        const Result gb = Call(damaged.Export("GBToBig5"), "A\xB9\xFA\xD6\xD0");
+        EXPECT_EQ(Hex(gb.text), Hex("A\xB9\xFA\xD6\xD0"));
+        EXPECT_EQ(gb.count, 0);
+        EXPECT_EQ(Call(damaged.Export("Big5ToGB"), "A\xB0\xEA").count, 2) << "the other table is whole";
+    }
 }
 
 }  // namespace

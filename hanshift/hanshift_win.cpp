@@ -28,6 +28,22 @@ HMODULE OwnModule() {
     return module;
 }
 
+// True when [data, data + size) lies inside the module's mapped image. A
+// resource whose recorded address or size reaches past the image (a damaged
+// file) would otherwise send the scan into memory that is not there.
+bool InsideImage(HMODULE module, const void* data, std::size_t size) {
+    const auto* base = reinterpret_cast<const std::uint8_t*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return false;
+    const std::size_t imageSize = nt->OptionalHeader.SizeOfImage;
+    const auto* at = static_cast<const std::uint8_t*>(data);
+    if (at < base) return false;
+    const auto offset = static_cast<std::size_t>(at - base);
+    return offset <= imageSize && size <= imageSize - offset;
+}
+
 bool LoadCharsetTable(Charset which, Table& table) {
     const HMODULE module = OwnModule();
     if (module == nullptr) return false;
@@ -37,7 +53,7 @@ bool LoadCharsetTable(Charset which, Table& table) {
     if (table.loaded == nullptr) return false;
     table.cells = static_cast<const std::uint8_t*>(LockResource(table.loaded));
     table.size = SizeofResource(module, found);
-    if (table.cells == nullptr) {
+    if (table.cells == nullptr || !InsideImage(module, table.cells, table.size)) {
         FreeResource(table.loaded);
         return false;
     }

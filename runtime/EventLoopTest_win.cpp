@@ -9,6 +9,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "runtime/ScopedWin.hpp"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr UINT kPosted = WM_APP + 1;
 constexpr UINT kSent = WM_APP + 2;
+constexpr UINT kAskedFor = WM_APP + 3;  // the window asks for it to be handled during waits
 
 struct Seen {
     std::atomic<int> paints{0};
@@ -24,6 +26,9 @@ struct Seen {
     std::atomic<int> keys{0};
     std::atomic<int> sent{0};
     std::atomic<bool> sentInsideTheWait{false};
+    std::atomic<int> askedFor{0};
+    std::atomic<bool> askedForInsideTheWait{false};
+    std::vector<WPARAM> order;  // of kPosted, by their wParam
 };
 Seen seen;
 
@@ -37,7 +42,15 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_KEYDOWN: ++seen.keys; return 0;
-        case kPosted: ++seen.posted; return 0;
+        case kPosted:
+            ++seen.posted;
+            seen.order.push_back(wp);
+            return 0;
+        case kAskedFor:
+            ++seen.askedFor;
+            seen.askedForInsideTheWait = InPaintingWait();
+            PostAfterWait(hwnd, kPosted, 2, 0);  // inside a wait: once it has ended
+            return 0;
         case kSent:
             ++seen.sent;
             seen.sentInsideTheWait = InPaintingWait();
@@ -93,6 +106,46 @@ TEST(EventLoopTest, PaintsAndSentMessagesAreHandledWhileInputAndPostedMessagesWa
     DoEvents();
     EXPECT_EQ(seen.posted, 1);
     EXPECT_EQ(seen.keys, 1);
+    ::DestroyWindow(window);
+}
+
+TEST(EventLoopTest, WhatAWindowAsksForIsHandledDuringWaitsAndDeferredPostsFollowInOrder) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"Hashvane.EventLoopTest.AskedFor";
+    ::RegisterClassW(&wc);
+    HWND window = ::CreateWindowExW(0, wc.lpszClassName, L"wait", WS_OVERLAPPEDWINDOW, 10, 10, 200, 120, nullptr,
+                                    nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    DoEvents();
+    seen.posted = 0;
+    seen.order.clear();
+    HandleDuringWaits(window, kAskedFor, kAskedFor);
+
+    ScopedKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<bool> handledInTime{false};
+    std::thread other([&] {
+        ::PostMessageW(window, kPosted, 1, 0);  // waits: not asked for
+        ::PostMessageW(window, kAskedFor, 0, 0);
+        handledInTime = Within10s([] { return seen.askedFor > 0; });
+        ::SetEvent(done.Get());
+    });
+    WaitWhilePainting(done.Get(), {}, 20);
+    other.join();
+    EXPECT_TRUE(handledInTime);
+    EXPECT_TRUE(seen.askedForInsideTheWait);
+    EXPECT_EQ(seen.posted, 0);
+    DoEvents();
+    EXPECT_EQ(seen.order, (std::vector<WPARAM>{1, 2})) << "the deferred post after what was already queued";
+
+    StopHandlingDuringWaits(window);
+    ::PostMessageW(window, kAskedFor, 0, 0);
+    ::SetEvent(done.Get());
+    WaitWhilePainting(done.Get(), {});
+    EXPECT_EQ(seen.askedFor, 1) << "no longer asked for: it waits";
+    DoEvents();
+    EXPECT_EQ(seen.askedFor, 2);
     ::DestroyWindow(window);
 }
 

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <exception>
 #include <thread>
+#include <vector>
 
 namespace hv {
 
@@ -21,38 +23,93 @@ bool DoEvents() {
 }
 
 namespace {
+
+struct WaitHandled {
+    HWND window;
+    UINT first, last;
+};
+
+struct Deferred {
+    HWND window;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+// Per thread: how deep in waits it is, what its waits handle, what they defer.
 thread_local int paintingWaits = 0;
+thread_local std::vector<WaitHandled> handledDuringWaits;
+thread_local std::vector<Deferred> deferred;
+
+void PostDeferred() {
+    std::vector<Deferred> due;
+    due.swap(deferred);
+    for (const Deferred& d : due) ::PostMessageW(d.window, d.msg, d.wp, d.lp);
+}
+
+// Paints, and what windows asked to have handled; a bounded number of paints
+// per round keeps a window that never validates from holding up the tick.
+void HandleWhatAWaitMay() {
+    // Marks everything queued so far as seen, so that only what comes after
+    // this look wakes the next wait.
+    ::GetQueueStatus(QS_ALLINPUT);
+    MSG msg;
+    for (int i = 0; i < 32 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT); ++i)
+        ::DispatchMessageW(&msg);
+    for (std::size_t i = 0; i < handledDuringWaits.size(); ++i) {
+        const WaitHandled h = handledDuringWaits[i];  // a handler may change the list
+        while (::IsWindow(h.window) && ::PeekMessageW(&msg, h.window, h.first, h.last, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+}
+
 }  // namespace
 
 bool InPaintingWait() { return paintingWaits > 0; }
 
+void HandleDuringWaits(HWND window, UINT first, UINT last) { handledDuringWaits.push_back({window, first, last}); }
+
+void StopHandlingDuringWaits(HWND window) {
+    std::erase_if(handledDuringWaits, [window](const WaitHandled& h) { return h.window == window; });
+}
+
+void PostAfterWait(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    if (paintingWaits > 0)
+        deferred.push_back({window, msg, wp, lp});
+    else
+        ::PostMessageW(window, msg, wp, lp);
+}
+
 void WaitWhilePainting(HANDLE done, const std::function<void()>& tick, DWORD periodMs) {
     ++paintingWaits;
     struct Leave {
-        ~Leave() { --paintingWaits; }
+        ~Leave() {
+            if (--paintingWaits == 0) PostDeferred();
+        }
     } leave;
+    // Woken by anything new since the last look at the queue: sent messages
+    // are delivered by that look, and paints and the messages asked for are
+    // handled; other input and posted messages stay where they are, and being
+    // old by then they do not wake the wait again. Looking at the queue, even
+    // when nothing is there, also tells the system that the program is alive.
+    constexpr DWORD kWakeFor = QS_PAINT | QS_SENDMESSAGE | QS_POSTMESSAGE | QS_MOUSE;
     ULONGLONG due = ::GetTickCount64() + periodMs;
     for (;;) {
+        HandleWhatAWaitMay();
         const ULONGLONG now = ::GetTickCount64();
         if (now >= due) {
             if (tick) tick();
             due = ::GetTickCount64() + periodMs;
         }
         const ULONGLONG left = due > now ? due - now : 0;
-        const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &done, static_cast<DWORD>(left), QS_PAINT | QS_SENDMESSAGE,
-                                                         MWMO_INPUTAVAILABLE);
+        const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &done, static_cast<DWORD>(left), kWakeFor, 0);
         if (woke == WAIT_OBJECT_0) return;
         if (woke == WAIT_FAILED) {
             ::WaitForSingleObject(done, INFINITE);
             return;
         }
-        // Paints only; messages sent to our windows are delivered on the way.
-        // Looking at the queue, even when nothing is there, also tells the
-        // system that the program is alive. A bounded number per round keeps
-        // a window that never validates from holding up the tick.
-        MSG msg;
-        for (int i = 0; i < 32 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT); ++i)
-            ::DispatchMessageW(&msg);
     }
 }
 

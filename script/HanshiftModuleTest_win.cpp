@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <cstdlib>
 #include <string>
 
+#include "hanshift/DamagedHanshift_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
@@ -130,6 +133,57 @@ TEST_F(LibraryLayoutTest, MissingLibraryLeavesTheTextUnchanged) {
     const auto program = scratch_.Join(u"Hashvane\\probe.exe");
     CopyFileTo(Probe(), program);
     EXPECT_EQ(ConvertedBy(program, scratch_.Path()), std::string(kUnchanged) + " -");
+}
+
+// A label and a path, in UTF-16 hex as the probe takes them, before and
+// after a conversion that works: 打开 文件名称：C:\数据
+constexpr const char* kSimplifiedLabels = "62535F00" "0020" "65874EF6540D79F0FF1A" "0043003A005C6570636E";
+constexpr const char* kTraditionalLabels = "6253958B" "0020" "65874EF6540D7A31FF1A" "0043003A005C657864DA";
+
+class BrokenLibraryTest : public LibraryLayoutTest {
+protected:
+    // The probe's output for two texts, with the library `placeLibrary`
+    // writes in Librarys beside it; every layout in a folder of its own.
+    static std::string ConvertedTwiceWith(const std::function<void(const std::u16string&)>& placeLibrary) {
+        ScratchFolder layout;
+        layout.MakeFolder(u"Tools");
+        layout.MakeFolder(u"Tools\\Hashvane");
+        layout.MakeFolder(u"Tools\\Librarys");
+        const auto program = layout.Join(u"Tools\\Hashvane\\probe.exe");
+        CopyFileTo(Probe(), program);
+        placeLibrary(layout.Join(u"Tools\\Librarys\\hanshift.dll"));
+        const std::u16string twice = U16(kSimplifiedLabels) + u" " + U16(kSimplifiedLabels);
+        const auto run = RunProgram(program, twice, layout.Path());
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        return run.output.substr(0, run.output.find_last_of(' '));
+    }
+    static std::u16string U16(const char* ascii) { return std::u16string(ascii, ascii + std::strlen(ascii)); }
+};
+
+TEST_F(BrokenLibraryTest, TheWholeLibraryConvertsBothTexts) {
+    EXPECT_EQ(ConvertedTwiceWith([](const std::u16string& to) { CopyFileTo(RealLibrary(), to); }),
+              std::string(kTraditionalLabels) + " " + kTraditionalLabels);
+}
+
+// A library that loads but cannot convert answers 0 and leaves the GB2312
+// bytes as they were: read as Big5 they would be other characters altogether.
+TEST_F(BrokenLibraryTest, ALibraryThatCannotConvertLeavesTheTextsExactlySimplified) {
+    using testing::TableDamage;
+    for (const TableDamage damage : {TableDamage::Renamed, TableDamage::Shortened, TableDamage::AddressPastImage,
+                                     TableDamage::SizePastImage}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        EXPECT_EQ(ConvertedTwiceWith([damage](const std::u16string& to) {
+                      testing::WriteDamagedCopy(RealLibrary(), to, damage);
+                  }),
+                  std::string(kSimplifiedLabels) + " " + kSimplifiedLabels);
+    }
+}
+
+// A fault inside the library ends neither the program nor its texts, which
+// stay as they were, also the next time.
+TEST_F(BrokenLibraryTest, ALibraryThatFaultsLeavesTheProgramRunningAndTheTextsAlone) {
+    EXPECT_EQ(ConvertedTwiceWith([](const std::u16string& to) { CopyFileTo(BuildTreePath(HV_FAULTING_DLL), to); }),
+              std::string(kSimplifiedLabels) + " " + kSimplifiedLabels);
 }
 
 // The build's test drive Q: shows the program one level below a drive root

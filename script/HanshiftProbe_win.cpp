@@ -1,7 +1,7 @@
-// hanshift_probe <hex UTF-16 text>: converts the text as the program does and
-// prints "<hex UTF-16 result> <full path of a loaded hanshift.dll, or ->".
-// Copied into folder layouts by the tests, since where the library is looked
-// for depends on where the program lies.
+// hanshift_probe <hex UTF-16 text>...: converts each text in turn as the
+// program does and prints "<hex UTF-16 result>... <full path of a loaded
+// hanshift.dll, or ->". Copied into folder layouts by the tests, since where
+// the library is looked for depends on where the program lies.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,11 +12,14 @@
 
 int wmain(int argc, wchar_t** argv) {
     ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS);
-    std::u16string text;
-    for (const wchar_t* p = argc > 1 ? argv[1] : L""; p[0] && p[1] && p[2] && p[3]; p += 4)
-        text.push_back(static_cast<char16_t>(std::wcstoul(std::wstring(p, 4).c_str(), nullptr, 16)));
-    const std::u16string converted = hv::ConvertGbToBig5(text);
-    for (const char16_t c : converted) std::printf("%04X", static_cast<unsigned>(c));
+    for (int arg = 1; arg < argc || arg == 1; ++arg) {
+        std::u16string text;
+        for (const wchar_t* p = arg < argc ? argv[arg] : L""; p[0] && p[1] && p[2] && p[3]; p += 4)
+            text.push_back(static_cast<char16_t>(std::wcstoul(std::wstring(p, 4).c_str(), nullptr, 16)));
+        const std::u16string converted = hv::ConvertGbToBig5(text);
+        if (arg > 1) std::printf(" ");
+        for (const char16_t c : converted) std::printf("%04X", static_cast<unsigned>(c));
+    }
     wchar_t loaded[MAX_PATH] = L"-";
     if (HMODULE module = ::GetModuleHandleW(L"hanshift.dll")) ::GetModuleFileNameW(module, loaded, MAX_PATH);
     std::printf(" %ls\n", loaded);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "runtime/FaultBarrier_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
@@ -15,7 +16,7 @@ namespace {
 constexpr UINT kGbCodePage = 936;
 constexpr UINT kBig5CodePage = 950;
 
-using ConvertExport = INT(WINAPI*)(char*);
+using ConvertExport = ByteTextExport;
 
 // The first call that finds the library binds its export and keeps one
 // reference for the rest of the run, so the load and free of every later call
@@ -23,6 +24,8 @@ using ConvertExport = INT(WINAPI*)(char*);
 struct Binding {
     HMODULE module = nullptr;
     ConvertExport gbToBig5 = nullptr;
+    // A library that faulted once is not trusted with another text.
+    bool faulted = false;
 };
 
 Binding& TheBinding() {
@@ -76,7 +79,7 @@ std::u16string HanshiftLibraryPath() {
 
 std::u16string ConvertGbToBig5(const std::u16string& text) {
     try {
-        if (text.empty()) return text;
+        if (text.empty() || TheBinding().faulted) return text;
         const std::u16string path = ExtendedLengthPath(HanshiftLibraryPath());
         // Only this file, never a namesake found through the current folder or PATH.
         ScopedModule library(
@@ -84,9 +87,11 @@ std::u16string ConvertGbToBig5(const std::u16string& text) {
         if (!library) return text;
         const ConvertExport gbToBig5 = BoundExport(library.Get(), path);
         if (!gbToBig5) return text;
-        return ConvertThroughPairs(text, GbToBig5Codec(), [gbToBig5](char* bytes) {
-            gbToBig5(bytes);
-            return true;
+        return ConvertThroughPairs(text, GbToBig5Codec(), [gbToBig5](char* bytes) -> std::int32_t {
+            std::int32_t count = 0;
+            if (CallBehindFaultBarrier(gbToBig5, bytes, count)) return count;
+            TheBinding().faulted = true;
+            return -1;
         });
     } catch (...) {
         return text;

@@ -24,6 +24,7 @@ std::u16string ConvertThroughPairs(const std::u16string& text, const PairCodec& 
     std::string bytes;
     bytes.reserve(text.size() * 2);
     std::vector<std::size_t> pairAt(text.size(), std::string::npos);  // byte offset of each carried character
+    std::size_t pairs = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c != 0 && c < 0x80) {
@@ -34,18 +35,25 @@ std::u16string ConvertThroughPairs(const std::u16string& text, const PairCodec& 
         if (c != 0 && !IsSurrogate(c)) pair = codec.encode(c);
         if (pair && IsCarriedPair(*pair)) {
             pairAt[i] = bytes.size();
+            ++pairs;
             bytes.push_back(static_cast<char>(pair->lead));
             bytes.push_back(static_cast<char>(pair->trail));
         } else {
             bytes.push_back(kStandIn);
         }
     }
-    if (!rewrite(bytes.data())) return text;
+    if (pairs == 0) return text;
+    const std::string given = bytes;
+    // Every pair given is one the rewrite converts, so anything but all of
+    // them means it did not do its work (a table it could not use, say).
+    if (rewrite(bytes.data()) != static_cast<std::int64_t>(2 * pairs)) return text;
 
     std::u16string result = text;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (pairAt[i] == std::string::npos) continue;
         const BytePair out{static_cast<std::uint8_t>(bytes[pairAt[i]]), static_cast<std::uint8_t>(bytes[pairAt[i] + 1])};
+        // No cell of the tables maps a pair to itself: an unchanged pair was not written.
+        if (bytes.compare(pairAt[i], 2, given, pairAt[i], 2) == 0) continue;
         if (out == codec.filler && text[i] != codec.fillerMeans) continue;
         const std::optional<char16_t> converted = codec.decode(out);
         if (!converted || *converted == 0 || IsSurrogate(*converted) || IsPrivateUse(*converted)) continue;

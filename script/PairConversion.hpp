@@ -5,7 +5,10 @@
 // and comes back exactly as it was. A rewritten pair replaces its character
 // only when it decodes to a real character: the target set's filler (unless
 // the character was the ideographic space itself) and pairs that decode only
-// as private-use characters give the original character back.
+// as private-use characters give the original character back. Only bytes the
+// rewrite says it wrote are read back: a rewrite that declines, or answers
+// for another number of bytes than every pair it was given, leaves the text
+// as it was.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,9 +32,9 @@ struct PairCodec {
     char16_t fillerMeans;
 };
 
-// Rewrites a zero-terminated 8-bit string in place; returns false when it
-// could not run (the text then comes back unchanged).
-using PairRewrite = std::function<bool(char* text)>;
+// Rewrites a zero-terminated 8-bit string in place and returns the number of
+// bytes it rewrote; 0 or less when it rewrote nothing or could not run.
+using PairRewrite = std::function<std::int32_t(char* text)>;
 
 std::u16string ConvertThroughPairs(const std::u16string& text, const PairCodec& codec, const PairRewrite& rewrite);
 

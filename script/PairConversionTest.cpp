@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "hanshift/HanScan.hpp"
@@ -44,8 +46,7 @@ protected:
     }
     std::u16string Convert(const std::u16string& text) {
         return ConvertThroughPairs(text, TestCodec(), [this](char* bytes) {
-            hanshift::ScanGBToBig5(table_.data(), table_.size(), bytes);
-            return true;
+            return hanshift::ScanGBToBig5(table_.data(), table_.size(), bytes);
         });
     }
     std::vector<std::uint8_t> table_;
@@ -66,16 +67,47 @@ TEST_F(PairConversionTest, ConvertsWhatItCanAndGivesBackEverythingElse) {
     for (const auto& [in, out] : cases) EXPECT_TRUE(Convert(in) == out);
 }
 
-TEST(PairConversionRewriteTest, ARewriteThatCannotRunLeavesTheTextAlone) {
-    const std::u16string text = u"中国";
-    EXPECT_EQ(ConvertThroughPairs(text, TestCodec(), [](char*) { return false; }), text);
+// Bytes the rewrite did not write are never decoded: GB2312 bytes read as
+// Big5 would turn every character into another one.
+TEST(PairConversionRewriteTest, WhatTheRewriteDidNotWriteIsNeverDecoded) {
+    const std::u16string text = u"中国 文";
+    struct Case {
+        const char* what;
+        std::function<std::int32_t(char*)> rewrite;
+        std::u16string expected;
+    };
+    const auto writeAll = [](char* bytes) {  // the real cells of 中, 国 and 文
+        const char out[] = "\xA4\xA4\xB0\xEA \xA4\xE5";
+        std::copy(out, out + 7, bytes);
+    };
+    const Case cases[] = {
+        {"could not run", [](char*) { return -1; }, text},
+        {"declined, bytes left as given", [](char*) { return 0; }, text},
+        {"declined after writing", [&](char* b) { writeAll(b); return 0; }, text},
+        {"answers for fewer pairs", [&](char* b) { writeAll(b); return 4; }, text},
+        {"answers for more bytes than given", [&](char* b) { writeAll(b); return 8; }, text},
+        {"claims all, wrote two", [](char* b) { b[0] = '\xA4'; b[1] = '\xA4'; b[2] = '\xB0'; b[3] = '\xEA'; return 6; },
+         u"中國 文"},
+        {"did its work", [&](char* b) { writeAll(b); return 6; }, u"中國 文"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(ConvertThroughPairs(text, TestCodec(), c.rewrite) == c.expected);
+    }
+}
+
+TEST(PairConversionRewriteTest, TextWithoutPairsNeverReachesTheRewrite) {
+    int calls = 0;
+    const auto counted = [&calls](char*) { return ++calls, 0; };
+    EXPECT_TRUE(ConvertThroughPairs(u"CRC32 é😀", TestCodec(), counted) == u"CRC32 é😀");
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(PairConversionRewriteTest, TheRewriteSeesGbPairsAndAsciiStandIns) {
     std::string seen;
     ConvertThroughPairs(u"a国é", TestCodec(), [&seen](char* bytes) {
         seen = bytes;
-        return true;
+        return 2;
     });
     EXPECT_EQ(seen, "a\xB9\xFA?");
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstdlib>
 #include <thread>
 #include <string>
@@ -129,15 +131,31 @@ TEST_F(MainWindowReportTest, CrcKeepsItsLeadingZeros) {
     EXPECT_EQ(Crc32Text(Crc32Of(bytes)).substr(0, 3), u"000");
 }
 
-TEST_F(MainWindowReportTest, AMissingFileGivesItsNameAndTheCrcOfNothingOnly) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+// A file that cannot be read has no CRC32 of bytes never read, and its block
+// ends with a blank line like every other; in both language modes.
+TEST_F(MainWindowReportTest, AFileThatCannotBeReadGivesItsNameAndTheBlankLine) {
+    const bool traditional = RunningUnder("zh_TW.UTF-8");
     CheckAll();
-    const auto path = scratch_.Join(u"gone.bin");
-    const std::u16string missing = u"文件名称：" + path + u"\r\nCRC32值 ：00000000\r\n";
-    EXPECT_EQ(ReportOf(path), missing);
-    // No blank line: the next block follows at once.
+    const auto folder = scratch_.MakeFolder(u"数据");
+    const auto gone = folder + u"\\gone.bin";
+    const auto held = scratch_.Write(u"数据\\held.bin", {1, 2, 3});
+    std::u16string shownFolder = folder;
+    if (traditional) shownFolder.replace(shownFolder.find(u"数据"), 2, u"數據");
+    const std::u16string name = traditional ? u"文件名稱：" : u"文件名称：";
+    {
+        ScopedFile holder(::CreateFileW(W(held), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        const std::u16string heldBlock = ReportOf(held);
+        EXPECT_EQ(heldBlock.substr(0, heldBlock.find(traditional ? u"修改時間：" : u"修改时间：")),
+                  name + shownFolder + u"\\held.bin\r\n" + (traditional ? u"文件大小：3 字節\r\n" : u"文件大小：3 字节\r\n"));
+        EXPECT_EQ(heldBlock.substr(heldBlock.size() - 4), u"\r\n\r\n") << "its facts, no digest, the blank line";
+        EXPECT_EQ(heldBlock.find(u"CRC32"), std::u16string::npos);
+    }
+    view_.Text1.SetText(u"");
+    const std::u16string missing = name + shownFolder + u"\\gone.bin\r\n\r\n";
+    EXPECT_EQ(ReportOf(gone), missing);
     const auto real = scratch_.Write(u"real", {});
-    EXPECT_EQ(ReportOf(real).find(missing + u"文件名称：" + real), 0u);
+    EXPECT_EQ(ReportOf(real).find(missing + name + real + u"\r\n"), 0u) << "the next block after the blank line";
 }
 
 TEST_F(MainWindowReportTest, TwoReportsInARowAndGreyedBoxesCountAsOff) {
@@ -279,31 +297,42 @@ TEST_F(MainWindowReportTest, FolderCommandAsksForAFolderAndRefusesASecondReport)
     EXPECT_EQ(view_.Command5.Caption(), u"关闭");
 }
 
-TEST_F(MainWindowReportTest, AFolderOpenedOrDroppedWhileAFolderReportRunsChangesNothing) {
+// Folders opened or dropped while a folder report runs wait their turn and
+// are reported after it, in the order they came; the stop command drops them.
+TEST_F(MainWindowReportTest, FoldersThatArriveDuringAFolderReportFollowItInOrder) {
     REQUIRE_LOCALE("en_US.UTF-8");
     const auto root = scratch_.MakeFolder(u"running");
-    scratch_.Write(u"running\\one", {});
-    scratch_.Write(u"running\\two", {});
-    const auto other = scratch_.MakeFolder(u"other");
-    scratch_.Write(u"other\\three", {});
+    const auto one = scratch_.Write(u"running\\one", {});
+    const auto two = scratch_.Write(u"running\\two", {});
+    const auto opened = scratch_.MakeFolder(u"opened");
+    const auto three = scratch_.Write(u"opened\\three", {});
+    const auto dropped = scratch_.MakeFolder(u"dropped");
+    const auto four = scratch_.Write(u"dropped\\four", {});
     view_.OpenFile = [&](HWND, const std::u16string&, std::u16string& path) {
-        path = other;
+        path = opened;
         return true;
     };
-    int reported = 0;
-    view_.OnFolderFileReported = [&] {
-        if (++reported != 1) return;
-        const bool copyEnabled = view_.Command3.Enabled();
-        const std::u16string folder = view_.CurrentFolder;
-        view_.Command1_Click();
-        view_.Text1_OLEDragDrop({other});
-        EXPECT_EQ(view_.CurrentFolder, folder);
-        EXPECT_EQ(view_.Command3.Enabled(), copyEnabled);
-        EXPECT_EQ(view_.Command4.Enabled(), copyEnabled);
-    };
-    const auto text = FolderReportOf(root);
-    EXPECT_EQ(reported, 2);
-    EXPECT_EQ(NamesIn(text).size(), 2u) << "neither the opened nor the dropped folder was reported";
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "run to the end");
+        view_.Text1.SetText(u"");
+        int reported = 0;
+        view_.OnFolderFileReported = [&] {
+            if (++reported != 1) return;
+            const std::u16string folder = view_.CurrentFolder;
+            view_.Command1_Click();
+            view_.Text1_OLEDragDrop({dropped});
+            EXPECT_EQ(view_.CurrentFolder, folder) << "the running report keeps its folder";
+            EXPECT_EQ(view_.QueuedFolders().size(), 2u);
+            if (stop) view_.Command5_Click();
+        };
+        const auto text = FolderReportOf(root);
+        const std::vector<std::u16string> expected =
+            stop ? std::vector<std::u16string>{one} : std::vector<std::u16string>{one, two, three, four};
+        EXPECT_EQ(NamesIn(text), expected);
+        EXPECT_TRUE(view_.QueuedFolders().empty());
+        EXPECT_FALSE(view_.FolderReportRunning());
+        EXPECT_EQ(view_.Command5.Caption(), u"关闭");
+    }
 }
 
 TEST_F(MainWindowReportTest, CancellingTheFolderBrowserChangesNothing) {
@@ -327,7 +356,7 @@ TEST_F(MainWindowReportTest, ClosingDuringAFolderReportEndsTheReportFirst) {
     };
     view_.CurrentFolder = root;
     view_.ReportFolder();
-    EXPECT_EQ(reported, 2) << "the close is seen in the yield before the second file, which still runs";
+    EXPECT_EQ(reported, 1) << "the close is seen in the yield before the second file, which does not start";
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) ::DispatchMessageW(&msg);
     EXPECT_EQ(view_.Hwnd(), nullptr) << "the window closes once the report has ended";
@@ -414,6 +443,114 @@ TEST_F(MainWindowReportTest, LongWorkShowsItsProgressOnTheTitleAndPutsItBack) {
         EXPECT_EQ(TitleOf(view_.Hwnd()), u"1/4 - " + title);
     }
     EXPECT_EQ(TitleOf(view_.Hwnd()), title) << "the title is put back when the work ends";
+}
+
+// A file of 20 GiB that is all holes: reading it takes long, storing it nothing.
+std::u16string LongFile(const ScratchFolder& scratch) {
+    const std::u16string path = scratch.Join(u"long.bin");
+    ScopedFile file(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    EXPECT_TRUE(file);
+    LARGE_INTEGER size{};
+    size.QuadPart = 20LL << 30;
+    EXPECT_TRUE(::SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(::SetEndOfFile(file.Get()));
+    return path;
+}
+
+// Runs `act` on another thread once the close command has turned into the
+// stop command, which it does when a file has been read for half a second.
+class WhenTheStopShows {
+public:
+    WhenTheStopShows(const Common_MD5_View& view, std::function<void()> act)
+        : thread_([&view, act = std::move(act), this] {
+              shown = Within10s([&] { return WindowText(view.Command5.Hwnd()) == u"结束"; });
+              act();
+          }) {}
+    ~WhenTheStopShows() { thread_.join(); }
+    std::atomic<bool> shown{false};
+
+private:
+    std::thread thread_;
+};
+
+// The press of a user's mouse on a button, as the window receives it.
+void PostClick(const Control& button) {
+    ::PostMessageW(button.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    ::PostMessageW(button.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+
+TEST_F(MainWindowReportTest, TheStopCommandStopsALongFile) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto path = LongFile(scratch_);
+    SetModified(path, 2012, 3, 4, 5, 6, 7);
+    std::u16string block;
+    {
+        WhenTheStopShows stop(view_, [&] { PostClick(view_.Command5); });
+        block = ReportOf(path);
+        EXPECT_TRUE(stop.shown);
+    }
+    EXPECT_EQ(block, u"文件名称：" + path + u"\r\n" u"文件大小：21474836480 字节\r\n"
+                     u"修改时间：3/4/2012 5:06:07 AM\r\n" u"已停止，文件未读完\r\n\r\n");
+    EXPECT_TRUE(::IsWindow(view_.Hwnd())) << "the stop stopped the file, it did not close";
+    EXPECT_EQ(view_.Command5.Caption(), u"关闭");
+    EXPECT_EQ(view_.Command5.ToolTipText(), u"关闭退出");
+    EXPECT_TRUE(view_.Command3.Enabled()) << "a stop enables copy and clear";
+    EXPECT_FALSE(view_.StopRequested) << "spent on the file: no later folder report sees it";
+}
+
+// Closing (the caption bar's close posts the window a close request) stops
+// the file and closes at once; the compare's second pick never comes.
+TEST_F(MainWindowReportTest, ClosingDuringALongFileStopsItAndClosesAtOnce) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto path = LongFile(scratch_);
+    int dialogs = 0;
+    view_.OpenFile = [&](HWND, const std::u16string&, std::u16string& chosen) {
+        ++dialogs;
+        chosen = path;
+        return true;
+    };
+    {
+        WhenTheStopShows close(view_, [&] { ::PostMessageW(view_.Hwnd(), WM_CLOSE, 0, 0); });
+        view_.Command6_Click();
+        EXPECT_TRUE(close.shown);
+    }
+    EXPECT_EQ(dialogs, 1);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) ::DispatchMessageW(&msg);
+    EXPECT_EQ(view_.Hwnd(), nullptr) << "the window closed once the file let go";
+}
+
+// Clicks that waited for a report are replayed after it; each dialog's own
+// loop replays the rest, which must not open a dialog on top of it.
+TEST_F(MainWindowReportTest, ClicksThatWaitedForAReportOpenOneDialogAtATime) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto large = scratch_.Write(u"large", PatternBytes(8 << 20));
+    int dialogs = 0, open = 0, mostOpen = 0;
+    const auto modal = [&] {
+        ++dialogs;
+        mostOpen = std::max(mostOpen, ++open);
+        MSG msg;  // a modal dialog's loop: whatever waits in the queue runs in it
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        --open;
+        return false;
+    };
+    view_.OpenFile = [&](HWND, const std::u16string&, std::u16string&) { return modal(); };
+    view_.BrowseFolder = [&](HWND, std::u16string&, const std::u16string&, UINT) { return modal(); };
+    const struct {
+        const char* what;
+        Control* command;
+        int dialogs;  // the compare asks twice, one dialog after the other
+    } cases[] = {{"open", &view_.Command1, 1}, {"compare", &view_.Command6, 2}, {"folder", &view_.Command2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs = mostOpen = 0;
+        for (int i = 0; i < 10; ++i) ::PostMessageW(c.command->Hwnd(), BM_CLICK, 0, 0);
+        ReportOf(large);  // the clicks wait meanwhile
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_EQ(mostOpen, 1);
+    }
 }
 
 }  // namespace
