@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "about/Common_About_Form.hpp"
 #include "app/Common_MD5_View.hpp"
+#include "runtime/Controls_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/TestFiles_win.hpp"
@@ -155,6 +157,39 @@ TEST_F(MainWindowSkinTest, TheBarsMaximiseDoesNothingAndItsCloseEndsTheWindow) {
     click(width - fromRight - closeWidth / 2);
     Pump();
     EXPECT_EQ(view.Hwnd(), nullptr) << "closes like the close command";
+}
+
+// While a long file is read the window waits for it, but the bar's close
+// still gets through: the file is left unread and the window closes at once.
+TEST_F(MainWindowSkinTest, TheBarsCloseDuringALongFileClosesAtOnce) {
+    PlaceSkin(DefaultSkin());
+    Common_MD5_View& view = Open();
+    ASSERT_TRUE(view.SkinApplied());
+    const SkinBag bag = LoadSkinBag(SkinFile());
+    const int x = SizeOf(view.Skin_Caption1.Hwnd()).cx - *bag.ReadInt16(u"FROMRIGHT") -
+                  bag.ReadPicture(u"CLOSE")->width / 2;
+    const int y = *bag.ReadInt16(u"FROMTOP") + 3;
+    testing::ScratchFolder scratch;
+    const std::u16string path = scratch.Join(u"long.bin");
+    {
+        ScopedFile file(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        LARGE_INTEGER size{};
+        size.QuadPart = 20LL << 30;  // all holes: long to read, nothing to store
+        ASSERT_TRUE(::SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.Get()));
+    }
+    // The press of a user's mouse, as the bar receives it, once the file is
+    // well under way.
+    std::thread user([&] {
+        for (int i = 0; i < 2000 && WindowText(view.Command5.Hwnd()) != u"结束"; ++i) ::Sleep(5);
+        for (UINT msg : {UINT{WM_MOUSEMOVE}, UINT{WM_LBUTTONDOWN}, UINT{WM_LBUTTONUP}})
+            ::PostMessageW(view.Skin_Caption1.Hwnd(), msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+    });
+    view.CurrentFile = path;
+    view.ReportFile();
+    user.join();
+    EXPECT_NE(view.Text1.Text().find(u"已停止，文件未读完"), std::u16string::npos);
+    Pump();
+    EXPECT_EQ(view.Hwnd(), nullptr) << "closed once the file let go";
 }
 
 TEST_F(MainWindowSkinTest, TheMoreToolsWindowWearsTheSkinAndKeepsItsHeldSize) {
