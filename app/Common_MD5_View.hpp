@@ -139,6 +139,7 @@ private:
     static TextConverter ShownConverter();
 
     HFONT font_ = nullptr;
+    HFONT reportFont_ = nullptr;  // the result box's
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
     ToolTips tips_;

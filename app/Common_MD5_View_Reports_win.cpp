@@ -6,6 +6,7 @@
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
 #include "digest/FileReport.hpp"
+#include "digest/FilesAhead_win.hpp"
 #include "digest/FolderFiles.hpp"
 #include "digest/ListFolderFiles.hpp"
 #include "runtime/EventLoop_win.hpp"
@@ -28,9 +29,13 @@ public:
 
     void Add(const std::u16string& block) { text_ += block; }
 
-    void ShowIfSeen() {
-        const DWORD waiting = HIWORD(::GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_TIMER | QS_HOTKEY));
-        if (waiting != 0 || ::GetTickCount64() - shown_ >= kShowEveryMs) Show();
+    // Returns whether anything waits in the queue at all (a paint included):
+    // with nothing there, a yield would only cost a round trip.
+    bool ShowIfSeen() {
+        const DWORD waiting = HIWORD(::GetQueueStatus(QS_ALLINPUT));
+        const DWORD couldRunACommand = QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_TIMER | QS_HOTKEY;
+        if ((waiting & couldRunACommand) != 0 || ::GetTickCount64() - shown_ >= kShowEveryMs) Show();
+        return waiting != 0;
     }
 
     void Show() {
@@ -123,17 +128,37 @@ bool Common_MD5_View::ReportOneFolder() {
     UnshownBlocks unshown(Text1);
     ReportProgress progress(hwnd_);
     const WorkWait wait = progress.FileWait();
+    // The next files are read and digested on workers meanwhile.
+    std::optional<FilesAhead> ahead;
+    ahead.emplace(FolderFiles, ReportOptions);
+    const auto waitForAhead = [](HANDLE ready) {
+        // Values of a small file come within milliseconds; past that the
+        // window goes on painting while it waits.
+        if (::WaitForSingleObject(ready, 30) == WAIT_TIMEOUT) WaitWhilePainting(ready, {});
+    };
     for (std::size_t i = 0; i < FolderFiles.size(); ++i) {
         // Commands clicked meanwhile run here, the stop command among them;
         // they find every block reported so far in the box.
-        unshown.ShowIfSeen();
-        if (!DoEvents() || !hwnd_ || closeAfterReport_) {
+        if (unshown.ShowIfSeen() && !DoEvents()) {
+            finished = false;
+            break;
+        }
+        if (!hwnd_ || closeAfterReport_) {
             finished = false;
             break;
         }
         CurrentFile = FolderFiles[i];
         abandonFile_ = false;  // a stop lets the file whose turn it is finish
-        const std::u16string block = ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), wait, &abandonFile_);
+        // A single-file report in the yield may have changed the options:
+        // the files ahead start over under the new ones.
+        if (ahead->Options() != ReportOptions) {
+            ahead.reset();
+            ahead.emplace(FolderFiles, ReportOptions, i);
+        }
+        const std::optional<FileValues> values = ahead->Take(i, waitForAhead);
+        const std::u16string block =
+            values ? BuildReportBlock(ReportOptions, *values, ShownConverter())
+                   : ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), wait, &abandonFile_);
         if (closeAfterReport_) {
             finished = false;
             break;

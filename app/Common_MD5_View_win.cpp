@@ -41,6 +41,7 @@ Common_MD5_View::~Common_MD5_View() {
         hwnd_ = nullptr;
     }
     if (font_) ::DeleteObject(font_);
+    if (reportFont_) ::DeleteObject(reportFont_);
     if (icon_) ::DestroyIcon(icon_);
     if (smallIcon_) ::DestroyIcon(smallIcon_);
 }
@@ -193,6 +194,10 @@ void Common_MD5_View::Form_Load() {
                                &Command8, &Check1,   &Check2,   &Check3,   &Check4,   &Check5,   &Check6};
         for (Control* c : captions) c->SetCaption(ConvertGbToBig5(c->Caption()));
     }
+    // The report is mostly Chinese: the box shows it in a face that has the
+    // glyphs itself, at the design size.
+    reportFont_ = CreateChineseTextFont(InTraditionalChineseMode());
+    if (reportFont_) ::SendMessageW(Text1.Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(reportFont_), FALSE);
     StopRequested = false;
     ::DragAcceptFiles(Text1.Hwnd(), TRUE);
     ::DragAcceptFiles(hwnd_, TRUE);

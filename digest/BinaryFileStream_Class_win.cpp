@@ -18,8 +18,8 @@ BinaryFileStream_Class::BinaryFileStream_Class() = default;
 
 BinaryFileStream_Class::~BinaryFileStream_Class() { Dispose(); }
 
-ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size) {
-    if (const std::int32_t missing = ExistingFileError(path); missing != 0)
+ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size, std::optional<std::int32_t> existing) {
+    if (const std::int32_t missing = existing ? *existing : ExistingFileError(path); missing != 0)
         throw NumberedError(missing, ProgramName() + u".File");
 
     ScopedFile opened(::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ, nullptr,

@@ -3,6 +3,7 @@
 // CRC32's stream keeps writers out while it reads, the provider's digests let
 // others go on writing and hash what the file held when it was opened.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/ScopedWin.hpp"
@@ -12,7 +13,9 @@ namespace hv {
 // The stream's way (BinaryFileStream_Class::SetFile): others may read but not
 // write the file. Raises 53 (source "<program>.File") when `path` names no
 // file or a folder, the platform's code when the open fails.
-ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size);
+// `existing`, when given, is ExistingFileError's answer for `path`, already had.
+ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size,
+                            std::optional<std::int32_t> existing = std::nullopt);
 
 // The provider digests' way (GetFileHash): others may go on reading and
 // writing the file, and `size` is its length now, all that is hashed. Raises

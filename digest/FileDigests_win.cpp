@@ -48,8 +48,9 @@ std::optional<std::u16string> HexValueOf(const ProviderHash& hash) {
 }  // namespace
 
 FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
-                       const StopFlag* stop) {
+                       const StopFlag* stop, std::optional<std::int32_t> existing) {
     FileDigests result;
+    if (!existing) existing = ExistingFileError(path);
 
     // The CRC32's stream. A file it opened keeps writers out until every
     // digest has read it.
@@ -57,7 +58,7 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
     std::int64_t streamSize = 0;
     if (choice.crc32) {
         try {
-            streamFile = OpenForStreaming(path, streamSize);
+            streamFile = OpenForStreaming(path, streamSize, existing);
         } catch (...) {
         }
     }
@@ -67,7 +68,7 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
     std::unique_ptr<ProviderHash> sha1, md5;
     ScopedFile hashFile;
     std::int64_t hashSize = 0;
-    if ((choice.sha1 || choice.md5) && ExistingFileError(path) == 0) {
+    if ((choice.sha1 || choice.md5) && *existing == 0) {
         sha1 = MakeHash(choice.sha1, CALG_SHA1_ID);
         md5 = MakeHash(choice.md5, CALG_MD5_ID);
         if (sha1 || md5) {

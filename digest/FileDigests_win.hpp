@@ -30,7 +30,8 @@ struct FileDigests {
 // Digests `path` as `choice` asks; values not asked for stay absent. With a
 // `wait`, a large file is digested on workers while the calling thread waits
 // its own way. A `stop` that is set ends the reading at the next block.
+// `existing`, when given, is ExistingFileError's answer for `path`, already had.
 FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait = {},
-                       const StopFlag* stop = nullptr);
+                       const StopFlag* stop = nullptr, std::optional<std::int32_t> existing = std::nullopt);
 
 }  // namespace hv

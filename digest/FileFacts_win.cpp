@@ -13,11 +13,10 @@
 namespace hv {
 namespace {
 
-WIN32_FILE_ATTRIBUTE_DATA FileData(const std::u16string& path) {
-    if (const std::int32_t missing = ExistingFileError(path); missing != 0) throw NumberedError(missing);
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(W(ExtendedLengthPath(path)), GetFileExInfoStandard, &data)) RaiseLastError();
-    return data;
+FileLook ExistingFile(const std::u16string& path) {
+    const FileLook look = LookAtFile(path);
+    if (look.error != 0) throw NumberedError(look.error);
+    return look;
 }
 
 std::u16string ShortDate(const SYSTEMTIME& when) {
@@ -36,15 +35,14 @@ std::u16string LongTime(const SYSTEMTIME& when) {
 
 }  // namespace
 
-std::int64_t FileSizeOf(const std::u16string& path) {
-    const WIN32_FILE_ATTRIBUTE_DATA data = FileData(path);
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
-}
+std::int64_t FileSizeOf(const std::u16string& path) { return ExistingFile(path).size; }
 
-std::u16string ModifiedTimeText(const std::u16string& path) {
-    const WIN32_FILE_ATTRIBUTE_DATA data = FileData(path);
+std::u16string ModifiedTimeText(const std::u16string& path) { return ModifiedTimeText(ExistingFile(path).lastWrite); }
+
+std::u16string ModifiedTimeText(std::uint64_t lastWrite) {
+    const FILETIME when{static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
     SYSTEMTIME utc{}, local{};
-    if (!::FileTimeToSystemTime(&data.ftLastWriteTime, &utc)) RaiseLastError();
+    if (!::FileTimeToSystemTime(&when, &utc)) RaiseLastError();
     if (!::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) RaiseLastError();
     local.wMilliseconds = 0;
     const bool midnight = local.wHour == 0 && local.wMinute == 0 && local.wSecond == 0;

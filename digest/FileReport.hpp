@@ -5,6 +5,7 @@
 
 #include "digest/DigestFanOut_win.hpp"
 #include "digest/ReportBlock.hpp"
+#include "runtime/FileSystem_win.hpp"
 
 namespace hv {
 
@@ -15,5 +16,11 @@ namespace hv {
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
                                  const TextConverter& convert, const WorkWait& wait = {},
                                  const StopFlag* stop = nullptr);
+
+// What ComposeFileReport puts in its block, before the block is written:
+// the same values from the same steps. `look` is LookAtFile's answer for
+// `path`, taken by the caller.
+FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
+                             const WorkWait& wait = {}, const StopFlag* stop = nullptr);
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 
 #include "digest/FileFacts.hpp"
 #include "digest/FileDigests_win.hpp"
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/NumberedError.hpp"
 
 namespace hv {
@@ -21,19 +22,26 @@ std::optional<Value> Try(Step step) {
 
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
                                  const TextConverter& convert, const WorkWait& wait, const StopFlag* stop) {
-    // The MD5 is always taken; its line ends the block.
-    const FileDigests digests =
-        DigestFile(path, DigestChoice{IsOn(options.ShowCRC32), IsOn(options.ShowSHA1), true}, wait, stop);
+    // One look at the file serves the digests, the size and the time.
+    return BuildReportBlock(options, CollectFileValues(options, path, LookAtFile(path), wait, stop), convert);
+}
+
+FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
+                             const WorkWait& wait, const StopFlag* stop) {
+    // The MD5 is always taken.
+    const FileDigests digests = DigestFile(
+        path, DigestChoice{IsOn(options.ShowCRC32), IsOn(options.ShowSHA1), true}, wait, stop, look.error);
     FileValues values;
     values.path = path;
     values.crc32 = digests.crc32;
     if (IsOn(options.ShowVersion)) values.version = FileVersionText(path);
-    if (IsOn(options.ShowSize)) values.size = Try<std::int64_t>([&] { return FileSizeOf(path); });
-    if (IsOn(options.ShowTime)) values.modified = Try<std::u16string>([&] { return ModifiedTimeText(path); });
+    if (IsOn(options.ShowSize) && look.error == 0) values.size = look.size;
+    if (IsOn(options.ShowTime) && look.error == 0)
+        values.modified = Try<std::u16string>([&] { return ModifiedTimeText(look.lastWrite); });
     values.sha1 = digests.sha1;
     values.md5 = digests.md5;
     values.stopped = digests.stopped;
-    return BuildReportBlock(options, values, convert);
+    return values;
 }
 
 }  // namespace hv

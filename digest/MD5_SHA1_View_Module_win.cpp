@@ -15,46 +15,50 @@
 namespace hv {
 namespace {
 
-// The platform unloads the provider's library when its last context is
-// released and maps it again for the next one, which costs more than hashing
-// a small file. Keeping the library loaded leaves every call's own acquire
-// and release as they are.
-void KeepProviderLoaded() {
-    static const HMODULE provider =
-        ::LoadLibraryExW(L"rsaenh.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    (void)provider;
-}
+// One provider for the whole run, shared by every digest on every thread.
+// A verify context holds no key container: nothing is written into the
+// user's profile, nothing is read back from it for every file. Acquired on
+// first use (a failed acquire is tried again next time), released at exit.
+class SharedProvider {
+public:
+    ~SharedProvider() {
+        if (handle_) ::CryptReleaseContext(handle_, 0);
+    }
 
-// The default RSA provider; a fresh profile has no key container yet and
-// answers NTE_BAD_KEYSET, so make one then.
-HCRYPTPROV AcquireProvider() {
-    KeepProviderLoaded();
-    HCRYPTPROV provider = 0;
-    if (::CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, 0)) return provider;
-    const DWORD first = ::GetLastError();
-    if (static_cast<HRESULT>(first) != NTE_BAD_KEYSET) RaiseError(first);
-    if (::CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_NEWKEYSET)) return provider;
-    // Another process made the container between our two calls: it is there now.
-    const DWORD second = ::GetLastError();
-    if (static_cast<HRESULT>(second) != NTE_EXISTS) RaiseError(second);
-    if (!::CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, 0)) RaiseLastError();
-    return provider;
+    // Raises the platform's code when the provider cannot be had.
+    HCRYPTPROV Get() {
+        ::AcquireSRWLockExclusive(&lock_);
+        if (!handle_ && !::CryptAcquireContextW(&handle_, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {
+            const DWORD code = ::GetLastError();
+            handle_ = 0;
+            ::ReleaseSRWLockExclusive(&lock_);
+            RaiseError(code != 0 ? code : ERROR_GEN_FAILURE);
+        }
+        const HCRYPTPROV handle = handle_;
+        ::ReleaseSRWLockExclusive(&lock_);
+        return handle;
+    }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    HCRYPTPROV handle_ = 0;
+};
+
+HCRYPTPROV TheProvider() {
+    static SharedProvider provider;
+    return provider.Get();
 }
 
 }  // namespace
 
-ProviderHash::ProviderHash(std::int32_t algorithm) : provider_(AcquireProvider()) {
-    if (!::CryptCreateHash(provider_, static_cast<ALG_ID>(algorithm), 0, 0, &hash_)) {
+ProviderHash::ProviderHash(std::int32_t algorithm) {
+    if (!::CryptCreateHash(TheProvider(), static_cast<ALG_ID>(algorithm), 0, 0, &hash_)) {
         const DWORD code = ::GetLastError();
-        ::CryptReleaseContext(provider_, 0);
         RaiseError(code != 0 ? code : ERROR_GEN_FAILURE);
     }
 }
 
-ProviderHash::~ProviderHash() {
-    ::CryptDestroyHash(hash_);
-    ::CryptReleaseContext(provider_, 0);
-}
+ProviderHash::~ProviderHash() { ::CryptDestroyHash(hash_); }
 
 void ProviderHash::Update(std::span<const std::uint8_t> bytes) {
     for (std::size_t at = 0; at < bytes.size(); at += kHashBlockSize) {

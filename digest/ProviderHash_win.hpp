@@ -14,8 +14,9 @@ namespace hv {
 
 class ProviderHash final : public DigestSink {
 public:
-    // Acquires the default RSA provider and creates the hash (CALG_MD5_ID or
-    // CALG_SHA1_ID); raises the platform's code when either fails.
+    // Creates the hash (CALG_MD5_ID or CALG_SHA1_ID) on the run's one
+    // verify-context RSA provider; raises the platform's code when the
+    // provider cannot be had or the hash cannot be made.
     explicit ProviderHash(std::int32_t algorithm);
     ProviderHash(const ProviderHash&) = delete;
     ProviderHash& operator=(const ProviderHash&) = delete;
@@ -27,7 +28,6 @@ public:
     std::u16string HexValue() const;
 
 private:
-    HCRYPTPROV provider_ = 0;
     HCRYPTHASH hash_ = 0;
 };
 

@@ -17,6 +17,7 @@ struct ReportOptions {
     std::int16_t ShowTime = 1;
     std::int16_t ShowSize = 1;
     std::int16_t ShowVersion = 0;
+    friend bool operator==(const ReportOptions&, const ReportOptions&) = default;
 };
 
 // Only a checked box counts; greyed is off.

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "runtime/Twips.hpp"
@@ -120,14 +122,48 @@ void ToolTips::Update(const Control& control) {
     ::SendMessageW(hwnd_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-HFONT CreateDesignFont() {
+namespace {
+
+// 8.25 points, as the form designer stores Tahoma's default size.
+int DesignFontHeight() {
     HDC screen = ::GetDC(nullptr);
     const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen) ::ReleaseDC(nullptr, screen);
-    // 8.25 points, as the form designer stores Tahoma's default size.
-    const int height = -::MulDiv(825, dpi, 7200);
-    return ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    return -::MulDiv(825, dpi, 7200);
+}
+
+HFONT FontOf(const wchar_t* face, BYTE charset) {
+    return ::CreateFontW(DesignFontHeight(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces) {
+    if (font->lfFaceName[0] != L'@')  // vertical writing
+        reinterpret_cast<std::vector<std::wstring>*>(faces)->push_back(font->lfFaceName);
+    return 1;
+}
+
+}  // namespace
+
+HFONT CreateDesignFont() { return FontOf(L"Tahoma", DEFAULT_CHARSET); }
+
+HFONT CreateChineseTextFont(bool traditional) {
+    const BYTE charset = traditional ? CHINESEBIG5_CHARSET : GB2312_CHARSET;
+    std::vector<std::wstring> faces;
+    if (HDC screen = ::GetDC(nullptr)) {
+        LOGFONTW wanted{};
+        wanted.lfCharSet = charset;
+        ::EnumFontFamiliesExW(screen, &wanted, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+        ::ReleaseDC(nullptr, screen);
+    }
+    if (faces.empty()) return nullptr;
+    // The faces Windows itself shows such text in, then those of other systems.
+    const wchar_t* const preferred[] = {traditional ? L"Microsoft JhengHei" : L"Microsoft YaHei",
+                                        traditional ? L"PMingLiU" : L"SimSun",
+                                        L"WenQuanYi Zen Hei", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"};
+    for (const wchar_t* face : preferred)
+        if (std::find(faces.begin(), faces.end(), face) != faces.end()) return FontOf(face, charset);
+    return FontOf(faces.front().c_str(), charset);
 }
 
 }  // namespace hv

@@ -106,4 +106,12 @@ private:
 // The design font: Tahoma 8.25 points at the screen's resolution.
 HFONT CreateDesignFont();
 
+// The design font's size in a face that holds Chinese glyphs itself
+// (Simplified, or Traditional when `traditional`), for a box that shows
+// mostly Chinese text: every line the box lays out in the design font sends
+// the text layout looking for another font for each Chinese run, which under
+// Wine costs more than digesting a small file. Null when the system has no
+// such face; the design font then serves.
+HFONT CreateChineseTextFont(bool traditional);
+
 }  // namespace hv

@@ -11,9 +11,11 @@
 
 namespace hv {
 
-std::int32_t ExistingFileError(const std::u16string& path) {
+std::int32_t ExistingFileError(const std::u16string& path) { return LookAtFile(path).error; }
+
+FileLook LookAtFile(const std::u16string& path) {
     // Wildcards would turn the lookup into a search for other names.
-    if (path.empty() || path.find_first_of(u"*?") != std::u16string::npos) return NumberedError::FileNotFound;
+    if (path.empty() || path.find_first_of(u"*?") != std::u16string::npos) return {NumberedError::FileNotFound};
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(W(ExtendedLengthPath(path)), GetFileExInfoStandard, &data)) {
         const DWORD code = ::GetLastError();
@@ -25,13 +27,15 @@ std::int32_t ExistingFileError(const std::u16string& path) {
             case ERROR_BAD_PATHNAME:
             case ERROR_INVALID_DRIVE:
             case ERROR_NOT_READY:
-                return NumberedError::FileNotFound;
+                return {NumberedError::FileNotFound};
             default:
-                return static_cast<std::int32_t>(code);
+                return {static_cast<std::int32_t>(code)};
         }
     }
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return NumberedError::FileNotFound;
-    return 0;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {NumberedError::FileNotFound};
+    const auto wide = [](DWORD high, DWORD low) { return static_cast<std::uint64_t>(high) << 32 | low; };
+    return {0, static_cast<std::int64_t>(wide(data.nFileSizeHigh, data.nFileSizeLow)),
+            wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime)};
 }
 
 std::u16string ProgramFilePath() {

@@ -10,6 +10,15 @@ namespace hv {
 // question itself fails.
 std::int32_t ExistingFileError(const std::u16string& path);
 
+// What one look at a path tells: ExistingFileError's answer and, for a file,
+// its size and last-write time (as FILETIME ticks, UTC).
+struct FileLook {
+    std::int32_t error = 0;
+    std::int64_t size = 0;
+    std::uint64_t lastWrite = 0;
+};
+FileLook LookAtFile(const std::u16string& path);
+
 // Full path of the running program file.
 std::u16string ProgramFilePath();
 // Its folder, without a trailing backslash unless it is a drive root.

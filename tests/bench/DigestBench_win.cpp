@@ -67,9 +67,7 @@ std::uint32_t MemoryCrc(const std::vector<std::uint8_t>& bytes) {
 
 void MemoryHash(const std::vector<std::uint8_t>& bytes, ALG_ID algorithm) {
     HCRYPTPROV provider = 0;
-    if (!::CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, 0) &&
-        !::CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_NEWKEYSET))
-        return;
+    if (!::CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) return;
     HCRYPTHASH hash = 0;
     ::CryptCreateHash(provider, algorithm, 0, 0, &hash);
     for (std::size_t off = 0; off < bytes.size(); off += hv::kHashBlockSize)

@@ -1,12 +1,18 @@
-// report_bench: the main window's reports against the digests they are made
-// of, in one run. Prints figures and ratios; asserts nothing.
-//   folder: 10,000 files of 4 KiB (or as many as the second argument says),
-//           default options; time per file over the first and the last tenth, and the whole report against
-//           SHA1 + MD5 of the same files alone.
+// report_bench: the main window's reports against references of our own,
+// in one run and one Wine prefix. Prints figures and ratios; asserts nothing.
+//   small:  10,000 files of 4 KiB, default options, against the reference
+//           walk (one thread, one verify-context provider, SHA1 + MD5).
+//   many:   100,000 files of 1 KiB: time per file over the first and the
+//           last tenth, working-set growth against the size of the box's
+//           text, and, in a second run, how long the report takes to end
+//           once the stop command is pressed half way.
+//   empty:  50,000 empty files against the reference walk.
 //   large:  one 1 GiB file in the page cache: the report with CRC32, SHA1 and
 //           MD5 on against the slowest of them alone, the default report
-//           against the slower of SHA1 and MD5 alone, and the longest time the
-//           window went without a paint while a probe asked for one every 20 ms.
+//           against the slower of SHA1 and MD5 alone.
+// Every run shows the window and records the longest time it went without a
+// paint while a probe asked for one every 20 ms.
+//   report_bench [all|small|many|empty|large] [files]
 #include <windows.h>
 #include <psapi.h>
 #include <commctrl.h>
@@ -21,12 +27,18 @@
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "app/MainDesign.hpp"
 #include "digest/BinaryFileStream_Class.hpp"
 #include "digest/CRC32_Class.hpp"
+#include "digest/FileDigests_win.hpp"
+#include "digest/FileFacts.hpp"
+#include "digest/FileReport.hpp"
+#include "runtime/FileSystem_win.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
+#include "tests/bench/ReferenceWalk_win.hpp"
 
 namespace {
 
@@ -59,51 +71,6 @@ double WorkingSetMiB() {
 void DigestsAlone(const std::u16string& path) {
     hv::GetFileHash(path, hv::CALG_SHA1_ID);
     hv::GetFileHash(path, hv::CALG_MD5_ID);
-}
-
-void FolderBench(hv::Common_MD5_View& view, int kFiles) {
-    const std::u16string folder = TempFolder(L"hv-report-bench-10k");
-    std::vector<char> content(4096);
-    std::vector<std::u16string> files;
-    for (int i = 0; i < kFiles; ++i) {
-        for (std::size_t b = 0; b < content.size(); ++b) content[b] = static_cast<char>(i * 31 + static_cast<int>(b));
-        const std::u16string path = folder + u"\\f" + hv::U16(std::to_wstring(100000 + i).c_str()) + u".bin";
-        WriteBytes(path, content);
-        files.push_back(path);
-    }
-    std::printf("folder: %zu files written\n", files.size());
-    auto warmStart = Clock::now();
-    for (const auto& f : files) DigestsAlone(f);  // warm the page cache
-    std::printf("folder: SHA1+MD5 of every file %.2f s\n", Since(warmStart));
-
-    std::vector<double> at;
-    at.reserve(files.size() + 1);
-    const double before = WorkingSetMiB();
-    view.OnFolderFileReported = [&at, start = Clock::now()] { at.push_back(Since(start)); };
-    const auto reportStart = Clock::now();
-    view.CurrentFolder = folder;
-    view.ReportFolder();
-    const double report = Since(reportStart);
-    std::printf("folder: report %.2f s, %zu files reported\n", report, at.size());
-    view.OnFolderFileReported = nullptr;
-    const double after = WorkingSetMiB();
-    const std::size_t chars = view.Text1.TextLength();
-
-    const auto aloneStart = Clock::now();
-    for (const auto& f : files) DigestsAlone(f);
-    const double alone = Since(aloneStart);
-
-    const std::size_t tenth = at.size() / 10;
-    const double first = at[tenth - 1] / static_cast<double>(tenth);
-    const double last = (at[at.size() - 1] - at[at.size() - 1 - tenth]) / static_cast<double>(tenth);
-    std::printf("folder of %zu files: report %.2f s, SHA1+MD5 alone %.2f s, report/alone %.2f\n", at.size(), report,
-                alone, report / alone);
-    std::printf("  per file: first %zu %.3f ms, last %zu %.3f ms, last/first %.2f\n", tenth, first * 1e3, tenth,
-                last * 1e3, last / first);
-    std::printf("  result box %zu characters (%.1f MiB as UTF-16); working set grew %.1f MiB\n", chars,
-                static_cast<double>(chars) * 2 / (1024.0 * 1024.0), after - before);
-    for (const auto& f : files) ::DeleteFileW(hv::W(f));
-    ::RemoveDirectoryW(hv::W(folder));
 }
 
 // Asks the window to repaint every 20 ms from another thread and records,
@@ -162,7 +129,176 @@ double Best(int rounds, const std::function<void()>& work) {
     return best;
 }
 
-void LargeFileBench(hv::Common_MD5_View& view) {
+// A folder of `count` files of `size` bytes, each with its own content.
+struct TestFolder {
+    TestFolder(const wchar_t* name, int count, std::size_t size) : path(TempFolder(name)) {
+        std::vector<char> content(size);
+        files.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            for (std::size_t b = 0; b < content.size(); ++b) content[b] = static_cast<char>(i * 31 + static_cast<int>(b));
+            const std::u16string file = path + u"\\f" + hv::U16(std::to_wstring(1000000 + i).c_str()) + u".bin";
+            WriteBytes(file, content);
+            files.push_back(file);
+        }
+    }
+    ~TestFolder() {
+        for (const auto& f : files) ::DeleteFileW(hv::W(f));
+        ::RemoveDirectoryW(hv::W(path));
+    }
+    std::u16string path;
+    std::vector<std::u16string> files;
+};
+
+struct FolderRun {
+    double seconds = 0;
+    double longestGap = 0;
+    std::vector<double> at;  // when each block was reported
+    double workingSetGrowth = 0;
+    std::size_t boxChars = 0;
+    Clock::time_point ended;
+};
+
+FolderRun ReportFolderOnce(hv::Common_MD5_View& view, PaintProbe& probe, const std::u16string& folder,
+                           const std::function<void(std::size_t)>& afterEach = {}) {
+    FolderRun run;
+    view.Text1.SetText(u"");
+    hv::DoEvents();
+    const double before = WorkingSetMiB();
+    const auto start = Clock::now();
+    view.OnFolderFileReported = [&] {
+        run.at.push_back(Since(start));
+        if (afterEach) afterEach(run.at.size());
+    };
+    run.longestGap = probe.LongestGapDuring([&] {
+        view.CurrentFolder = folder;
+        view.ReportFolder();
+        run.ended = Clock::now();
+    });
+    run.seconds = std::chrono::duration<double>(run.ended - start).count();
+    view.OnFolderFileReported = nullptr;
+    run.workingSetGrowth = WorkingSetMiB() - before;
+    run.boxChars = view.Text1.TextLength();
+    return run;
+}
+
+double ReferenceTime(const std::u16string& folder) {
+    return Best(3, [&] { hv::bench::ReferenceWalk(folder); });
+}
+
+void PrintAgainstReference(const char* what, const FolderRun& run, double reference) {
+    std::printf("%s: report %.2f s (%zu blocks), reference walk %.2f s, report/reference %.2f; "
+                "longest paint gap %.0f ms\n",
+                what, run.seconds, run.at.size(), reference, run.seconds / reference, run.longestGap * 1e3);
+}
+
+void SmallFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
+    TestFolder folder(L"hv-bench-small", count, 4096);
+    hv::bench::ReferenceWalk(folder.path);  // into the page cache
+    const double reference = ReferenceTime(folder.path);
+    const FolderRun run = ReportFolderOnce(view, probe, folder.path);
+    PrintAgainstReference("small files (4 KiB), default options", run, reference);
+}
+
+void EmptyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
+    TestFolder folder(L"hv-bench-empty", count, 0);
+    hv::bench::ReferenceWalk(folder.path);
+    const double reference = ReferenceTime(folder.path);
+    const FolderRun run = ReportFolderOnce(view, probe, folder.path);
+    PrintAgainstReference("empty files, default options", run, reference);
+}
+
+void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
+    TestFolder folder(L"hv-bench-many", count, 1024);
+    hv::bench::ReferenceWalk(folder.path);
+    const double reference = ReferenceTime(folder.path);
+    const FolderRun run = ReportFolderOnce(view, probe, folder.path);
+    PrintAgainstReference("many files (1 KiB), default options", run, reference);
+    const std::size_t tenth = run.at.size() / 10;
+    const double first = run.at[tenth - 1] / static_cast<double>(tenth);
+    const double last = (run.at.back() - run.at[run.at.size() - 1 - tenth]) / static_cast<double>(tenth);
+    const double textMiB = static_cast<double>(run.boxChars) * 2 / (1024.0 * 1024.0);
+    std::printf("  per file: first tenth %.3f ms, last tenth %.3f ms, last/first %.2f\n", first * 1e3, last * 1e3,
+                last / first);
+    std::printf("  box text %zu characters (%.1f MiB as UTF-16), working set grew %.1f MiB, growth/text %.2f\n",
+                run.boxChars, textMiB, run.workingSetGrowth, run.workingSetGrowth / textMiB);
+
+    // The stop command, pressed as a user presses it, half way through.
+    Clock::time_point pressed{};
+    const FolderRun stopped = ReportFolderOnce(view, probe, folder.path, [&](std::size_t done) {
+        if (done != folder.files.size() / 2) return;
+        pressed = Clock::now();
+        ::PostMessageW(view.Command5.Hwnd(), BM_CLICK, 0, 0);
+    });
+    std::printf("  stop pressed after %zu of %zu files: the report ended %.0f ms later, %zu blocks shown; "
+                "longest paint gap %.0f ms\n",
+                folder.files.size() / 2, folder.files.size(),
+                std::chrono::duration<double>(stopped.ended - pressed).count() * 1e3, stopped.at.size(),
+                stopped.longestGap * 1e3);
+}
+
+// Where a small file's time goes: each step of its report alone, per file.
+void StepsBench(hv::Common_MD5_View& view, int count) {
+    TestFolder folder(L"hv-bench-steps", count, 4096);
+    hv::bench::ReferenceWalk(folder.path);
+    const auto perFile = [&](const char* what, const std::function<void(const std::u16string&)>& step) {
+        const double seconds = Best(3, [&] {
+            for (const auto& f : folder.files) step(f);
+        });
+        std::printf("  %-28s %.1f us a file\n", what, seconds / static_cast<double>(count) * 1e6);
+    };
+    std::printf("steps of a 4 KiB file's report (%d files):\n", count);
+    perFile("reference walk", [&](const std::u16string&) {});
+    std::printf("  %-28s %.1f us a file\n", "  (whole walk)",
+                ReferenceTime(folder.path) / static_cast<double>(count) * 1e6);
+    perFile("look at the file", [](const std::u16string& f) { hv::LookAtFile(f); });
+    perFile("SHA1 + MD5, one read", [](const std::u16string& f) { hv::DigestFile(f, {false, true, true}); });
+    const hv::FileLook look = hv::LookAtFile(folder.files[0]);
+    perFile("time text", [&](const std::u16string&) { hv::ModifiedTimeText(look.lastWrite); });
+    perFile("whole block", [](const std::u16string& f) { hv::ComposeFileReport(hv::ReportOptions{}, f, {}); });
+    perFile("yield (DoEvents)", [](const std::u16string&) { hv::DoEvents(); });
+    perFile("queue status", [](const std::u16string&) { ::GetQueueStatus(QS_ALLINPUT); });
+    (void)view;
+}
+
+// What showing blocks in the result box costs as its text grows: batches of
+// `batch` blocks appended the way a folder report shows them, timed apart.
+void BoxBench(hv::Common_MD5_View& view, int blocks) {
+    const std::u16string block =
+        u"文件名称：C:\\Users\\someone\\Documents\\photos\\2012\\IMG_0001.JPG\r\n文件大小：4096 字节\r\n"
+        u"修改时间：3/4/2012 5:06:07 AM\r\nSHA1值   ：DA39A3EE5E6B4B0D3255BFEF95601890AFD80709\r\n"
+        u"MD5值     ：D41D8CD98F00B204E9800998ECF8427E\r\n\r\n";
+    view.Text1.SetText(u"");
+    constexpr int kBatch = 1000;
+    std::u16string batch;
+    for (int i = 0; i < kBatch; ++i) batch += block;
+    const double before = WorkingSetMiB();
+    double append = 0, caret = 0, lock = 0;
+    for (int done = 0; done < blocks; done += kBatch) {
+        auto t = Clock::now();
+        {
+            hv::WindowUpdateLock locked(view.Text1.Hwnd());
+            lock += Since(t);
+            t = Clock::now();
+            view.Text1.Append(batch);
+            append += Since(t);
+            t = Clock::now();
+            view.Text1.MoveCaretToEnd();
+            caret += Since(t);
+            t = Clock::now();
+        }
+        lock += Since(t);
+        hv::DoEvents();
+        if ((done + kBatch) % (blocks / 5) == 0) {
+            std::printf("box at %d blocks (%zu chars): per batch of %d so far: append %.1f ms, caret %.1f ms, "
+                        "lock %.1f ms; working set grew %.1f MiB\n",
+                        done + kBatch, view.Text1.TextLength(), kBatch, append * 1e3 / ((done + kBatch) / kBatch),
+                        caret * 1e3 / ((done + kBatch) / kBatch), lock * 1e3 / ((done + kBatch) / kBatch),
+                        WorkingSetMiB() - before);
+        }
+    }
+}
+
+void LargeFileBench(hv::Common_MD5_View& view, PaintProbe& probe) {
     const std::u16string folder = TempFolder(L"hv-report-bench-1g");
     const std::u16string path = folder + u"\\large.bin";
     std::vector<char> block(1 << 20);
@@ -181,10 +317,6 @@ void LargeFileBench(hv::Common_MD5_View& view) {
     std::printf("1 GiB file alone: CRC32 %.2f s, SHA1 %.2f s, MD5 %.2f s (sum %.2f s)\n", crc, sha1, md5,
                 crc + sha1 + md5);
 
-    // The probe needs a window on the screen: hidden windows are never painted.
-    view.Show(SW_SHOWNORMAL);
-    hv::DoEvents();
-    PaintProbe probe(view.Hwnd());
     auto reportWith = [&](std::int16_t crcOn, double& longestGap) {
         view.Check3.SetValue(crcOn);
         return Best(kRounds, [&] {
@@ -214,9 +346,17 @@ int wmain(int argc, wchar_t** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     hv::Common_MD5_View view;
     if (!view.Create()) return 1;
+    // The probe needs a window on the screen: hidden windows are never painted.
+    view.Show(SW_SHOWNORMAL);
+    hv::DoEvents();
+    PaintProbe probe(view.Hwnd());
     const std::wstring which = argc > 1 ? argv[1] : L"all";
-    const int files = argc > 2 ? std::stoi(argv[2]) : 10000;
-    if (which == L"all" || which == L"folder") FolderBench(view, files);
-    if (which == L"all" || which == L"large") LargeFileBench(view);
+    const auto files = [&](int otherwise) { return argc > 2 ? std::stoi(argv[2]) : otherwise; };
+    if (which == L"all" || which == L"small") SmallFilesBench(view, probe, files(10000));
+    if (which == L"all" || which == L"many") ManyFilesBench(view, probe, files(100000));
+    if (which == L"all" || which == L"empty") EmptyFilesBench(view, probe, files(50000));
+    if (which == L"all" || which == L"large") LargeFileBench(view, probe);
+    if (which == L"steps") StepsBench(view, files(2000));
+    if (which == L"box") BoxBench(view, files(100000));
     return 0;
 }

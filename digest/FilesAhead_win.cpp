@@ -1,0 +1,122 @@
+#include "digest/FilesAhead_win.hpp"
+
+#include <algorithm>
+
+#include "digest/FileReport.hpp"
+#include "runtime/FileSystem_win.hpp"
+
+namespace hv {
+namespace {
+
+// A worker for each core but the window's own, up to eight: beyond that the
+// disk, not the digests, sets the pace.
+unsigned WorkersToStart(unsigned asked) {
+    if (asked != 0) return asked;
+    SYSTEM_INFO info{};
+    ::GetSystemInfo(&info);
+    return std::clamp<unsigned>(info.dwNumberOfProcessors > 1 ? info.dwNumberOfProcessors - 1 : 1, 1, 8);
+}
+
+// A few files a worker: enough that a worker never waits for the window to
+// take a file while another one is slow, few enough that the values held
+// (and the small files being read, under 1 MiB each) stay small.
+constexpr std::size_t kFilesPerWorker = 4;
+
+class Locked {
+public:
+    explicit Locked(SRWLOCK& lock) : lock_(lock) { ::AcquireSRWLockExclusive(&lock_); }
+    ~Locked() { ::ReleaseSRWLockExclusive(&lock_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    SRWLOCK& lock_;
+};
+
+}  // namespace
+
+FilesAhead::FilesAhead(const std::vector<std::u16string>& files, const ReportOptions& options, std::size_t first,
+                       unsigned workers)
+    : files_(files), options_(options), nextToStart_(first), nextToTake_(first),
+      ready_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+    const unsigned count = WorkersToStart(workers);
+    slots_.resize(kFilesPerWorker * count);
+    if (!ready_) return;  // no workers: every file is taken on the window's turn
+    for (unsigned i = 0; i < count; ++i) {
+        try {
+            workers_.emplace_back([this] { Work(); });
+        } catch (...) {
+            break;  // fewer workers; with none, the window's turn does it all
+        }
+    }
+}
+
+FilesAhead::~FilesAhead() {
+    {
+        Locked lock(lock_);
+        ending_ = true;
+    }
+    abandon_ = true;
+    ::WakeAllConditionVariable(&room_);
+    for (auto& w : workers_) w.join();
+}
+
+FilesAhead::Slot FilesAhead::Collect(std::size_t index) {
+    Slot slot;
+    slot.index = index;
+    const std::u16string& path = files_[index];
+    const FileLook look = LookAtFile(path);
+    if (look.error == 0 && look.size >= kLargeFrom) {
+        slot.large = true;
+    } else {
+        try {
+            slot.values = CollectFileValues(options_, path, look, {}, &abandon_);
+        } catch (...) {
+            slot.large = true;  // whatever went wrong here, the window's turn does it again
+        }
+    }
+    slot.done = true;
+    return slot;
+}
+
+void FilesAhead::Work() {
+    for (;;) {
+        std::size_t index = 0;
+        {
+            Locked lock(lock_);
+            while (!ending_ && nextToStart_ < files_.size() && nextToStart_ >= nextToTake_ + slots_.size())
+                ::SleepConditionVariableSRW(&room_, &lock_, INFINITE, 0);
+            if (ending_ || nextToStart_ >= files_.size()) return;
+            index = nextToStart_++;
+        }
+        Slot slot = Collect(index);
+        {
+            Locked lock(lock_);
+            if (ending_) return;
+            slots_[index % slots_.size()] = std::move(slot);
+        }
+        ::SetEvent(ready_.Get());
+    }
+}
+
+std::optional<FileValues> FilesAhead::Take(std::size_t index, const Wait& wait) {
+    for (;;) {
+        {
+            Locked lock(lock_);
+            // Without workers (or asked out of turn) the window does it.
+            if (workers_.empty() || index != nextToTake_) return std::nullopt;
+            Slot& slot = slots_[index % slots_.size()];
+            if (slot.index == index && slot.done) {
+                ++nextToTake_;
+                std::optional<FileValues> values;
+                if (!slot.large) values = std::move(slot.values);
+                slot = Slot{};
+                ::WakeConditionVariable(&room_);
+                return values;
+            }
+        }
+        wait(ready_.Get());
+    }
+}
+
+}  // namespace hv

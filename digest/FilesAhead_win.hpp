@@ -1,0 +1,71 @@
+#pragma once
+// FilesAhead: the values of a folder report's next files, collected on
+// worker threads while the window's thread writes the blocks of the files
+// before them. The window takes them strictly in listing order. A bounded
+// number of files is worked on ahead of the one the window takes, so memory
+// stays flat for any tree. Large files are left to the window's turn, where
+// they get the one-read fan-out of a single file.
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "digest/DigestFanOut_win.hpp"
+#include "digest/ReportBlock.hpp"
+#include "runtime/ScopedWin.hpp"
+
+namespace hv {
+
+class FilesAhead {
+public:
+    // From this size on a file is left to the window's turn.
+    static constexpr std::int64_t kLargeFrom = 1 << 20;
+
+    // Starts collecting values of `files` under `options` from `first` on.
+    // `workers` 0 takes as many as the machine has cores to spare.
+    FilesAhead(const std::vector<std::u16string>& files, const ReportOptions& options, std::size_t first = 0,
+               unsigned workers = 0);
+    FilesAhead(const FilesAhead&) = delete;
+    FilesAhead& operator=(const FilesAhead&) = delete;
+    // Abandons the work in flight: files being read are read no further.
+    ~FilesAhead();
+
+    const ReportOptions& Options() const { return options_; }
+    unsigned Workers() const { return static_cast<unsigned>(workers_.size()); }
+    std::size_t Ahead() const { return slots_.size(); }
+
+    // The values of file `index`, the one after the last taken. Empty when
+    // the file is a large one, for the caller to report itself. While the
+    // values are not there yet, `wait(ready)` is called to wait for a change.
+    using Wait = std::function<void(HANDLE ready)>;
+    std::optional<FileValues> Take(std::size_t index, const Wait& wait);
+
+private:
+    struct Slot {
+        std::size_t index = static_cast<std::size_t>(-1);
+        bool done = false;
+        bool large = false;
+        FileValues values;
+    };
+
+    void Work();
+    Slot Collect(std::size_t index);
+
+    const std::vector<std::u16string>& files_;
+    const ReportOptions options_;
+    std::vector<Slot> slots_;  // file i in slot i % size
+
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE room_ = CONDITION_VARIABLE_INIT;  // workers wait here for a file to take on
+    std::size_t nextToStart_;
+    std::size_t nextToTake_;
+    bool ending_ = false;
+    StopFlag abandon_{false};
+    ScopedKernelHandle ready_;  // set whenever a file's values are in
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace hv
