@@ -128,6 +128,7 @@ bool Common_MD5_View::ReportOneFolder() {
     UnshownBlocks unshown(Text1);
     ReportProgress progress(hwnd_);
     const WorkWait wait = progress.FileWait();
+    const TextConverter shown = ShownConverter();
     // The next files are read and digested on workers meanwhile.
     std::optional<FilesAhead> ahead;
     ahead.emplace(FolderFiles, ReportOptions);
@@ -157,8 +158,8 @@ bool Common_MD5_View::ReportOneFolder() {
         }
         const std::optional<FileValues> values = ahead->Take(i, waitForAhead);
         const std::u16string block =
-            values ? BuildReportBlock(ReportOptions, *values, ShownConverter())
-                   : ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), wait, &abandonFile_);
+            values ? BuildReportBlock(ReportOptions, *values, shown)
+                   : ComposeFileReport(ReportOptions, CurrentFile, shown, wait, &abandonFile_);
         if (closeAfterReport_) {
             finished = false;
             break;

@@ -553,5 +553,57 @@ TEST_F(MainWindowReportTest, ClicksThatWaitedForAReportOpenOneDialogAtATime) {
     }
 }
 
+// A tree many windows of work ahead long, with files of every kind: the
+// folder report is exactly the single-file reports of its files, in order,
+// none missing and none twice, in both language modes.
+TEST_F(MainWindowReportTest, ALargeTreeReportsAsItsFilesDoOneByOne) {
+    CheckAll();
+    const auto root = scratch_.MakeFolder(u"大树");
+    std::vector<std::u16string> files;
+    for (int d = 0; d < 3; ++d) {
+        const std::u16string sub = u"大树\\目录" + U16(std::to_wstring(d).c_str());
+        scratch_.MakeFolder(sub);
+        for (int i = 0; i < 60; ++i)
+            files.push_back(scratch_.Write(sub + u"\\f" + U16(std::to_wstring(100 + i).c_str()),
+                                           PatternBytes(static_cast<std::size_t>(i * 331 % 20000))));
+    }
+    // Large, and last of its folder by name.
+    files.insert(files.begin() + 120, scratch_.Write(u"大树\\目录1\\f159x", PatternBytes(3 << 20)));
+    const std::u16string folderReport = FolderReportOf(root);
+    view_.Text1.SetText(u"");
+    for (const auto& f : files) ReportOf(f);
+    std::size_t blocks = 0;  // each ends with its blank line
+    for (std::size_t at = folderReport.find(u"\r\n\r\n"); at != std::u16string::npos;
+         at = folderReport.find(u"\r\n\r\n", at + 4))
+        ++blocks;
+    EXPECT_EQ(blocks, files.size());
+    EXPECT_TRUE(folderReport == view_.Text1.Text()) << "the same blocks, in the same order";
+}
+
+// A single-file report run in a yield changes the options the rest of the
+// folder report uses, as it always has, also for files worked on ahead.
+TEST_F(MainWindowReportTest, OptionsChangedInAYieldHoldForTheRestOfTheFolder) {
+    REQUIRE_LOCALE("en_US.UTF-8");
+    const auto root = scratch_.MakeFolder(u"opts");
+    for (int i = 0; i < 40; ++i) scratch_.Write(u"opts\\f" + U16(std::to_wstring(100 + i).c_str()), PatternBytes(50));
+    const auto single = scratch_.Write(u"single", PatternBytes(7));
+    int reported = 0;
+    view_.OnFolderFileReported = [&] {
+        if (++reported != 10) return;
+        view_.Check3.SetValue(1);  // CRC32 on, read by the next report to start
+        view_.CurrentFile = single;
+        view_.ReportFile();
+    };
+    const std::u16string text = FolderReportOf(root);
+    const std::size_t singleAt = text.find(u"文件名称：" + single);
+    ASSERT_NE(singleAt, std::u16string::npos);
+    EXPECT_EQ(text.substr(0, singleAt).find(u"CRC32"), std::u16string::npos) << "ten blocks before, without";
+    const std::u16string after = text.substr(singleAt);
+    std::size_t crcLines = 0;
+    for (std::size_t at = after.find(u"CRC32值"); at != std::u16string::npos; at = after.find(u"CRC32值", at + 1))
+        ++crcLines;
+    EXPECT_EQ(crcLines, 1u + 30u) << "the single file and the thirty after it";
+}
+
 }  // namespace
 }  // namespace hv

@@ -1,0 +1,113 @@
+// The files ahead of a folder report: values handed out strictly in listing
+// order, each exactly what the file's own report collects, never more than
+// the window of work ahead collected early.
+#include "digest/FilesAhead_win.hpp"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "digest/FileReport.hpp"
+#include "runtime/FileSystem_win.hpp"
+#include "runtime/TestFiles_win.hpp"
+#include "runtime/WideText_win.hpp"
+
+namespace hv {
+namespace {
+
+using testing::PatternBytes;
+using testing::ScratchFolder;
+
+std::u16string Numbered(const char16_t* stem, std::size_t i) { return stem + U16(std::to_wstring(i).c_str()); }
+
+void ExpectSameValues(const FileValues& got, const FileValues& want) {
+    EXPECT_TRUE(got.path == want.path);
+    EXPECT_EQ(got.size, want.size);
+    EXPECT_EQ(got.modified, want.modified);
+    EXPECT_EQ(got.crc32, want.crc32);
+    EXPECT_EQ(got.sha1, want.sha1);
+    EXPECT_EQ(got.md5, want.md5);
+    EXPECT_EQ(got.stopped, want.stopped);
+}
+
+// A list several windows long, of files of every kind a report meets: each
+// value handed out is the one the file's own report collects, in order, none
+// missing and none twice; large files are left to the caller.
+TEST(FilesAheadTest, HandsOutEveryFileInOrderWithItsOwnValues) {
+    ScratchFolder folder;
+    std::vector<std::u16string> files;
+    for (std::size_t i = 0; i < 90; ++i) {
+        if (i % 30 == 7) {
+            files.push_back(folder.Join(Numbered(u"missing", i)));
+        } else if (i == 40) {
+            files.push_back(folder.Write(u"large", PatternBytes(FilesAhead::kLargeFrom)));
+        } else {
+            files.push_back(folder.Write(Numbered(u"f", i), PatternBytes(i * 97)));
+        }
+    }
+    const ReportOptions all{1, 1, 1, 1, 1, 1};
+    FilesAhead ahead(files, all, 0, 3);
+    ASSERT_EQ(ahead.Workers(), 3u);
+    ASSERT_LT(ahead.Ahead(), files.size() / 3) << "the list is several windows long";
+    int waits = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto values = ahead.Take(i, [&waits](HANDLE ready) {
+            ++waits;
+            ::WaitForSingleObject(ready, INFINITE);
+        });
+        if (i == 40) {
+            EXPECT_FALSE(values.has_value()) << "a large file is the caller's";
+            continue;
+        }
+        ASSERT_TRUE(values.has_value());
+        ExpectSameValues(*values, CollectFileValues(all, files[i], LookAtFile(files[i])));
+    }
+}
+
+// Files beyond the window are not touched before the window reaches them: a
+// file removed while far ahead gives the block of a missing file, as it
+// does when nothing works ahead.
+TEST(FilesAheadTest, WorksNoFurtherAheadThanItsWindow) {
+    ScratchFolder folder;
+    std::vector<std::u16string> files;
+    for (std::size_t i = 0; i < 60; ++i) files.push_back(folder.Write(Numbered(u"f", i), PatternBytes(100)));
+    const ReportOptions defaults;
+    FilesAhead ahead(files, defaults, 0, 2);
+    const auto wait = [](HANDLE ready) { ::WaitForSingleObject(ready, INFINITE); };
+    ASSERT_TRUE(ahead.Take(0, wait).has_value());
+    ::Sleep(200);  // time enough for the workers to fill the window, and no more
+    const std::size_t beyond = 1 + ahead.Ahead() + 1;
+    for (std::size_t i = beyond; i < files.size(); ++i) ASSERT_TRUE(::DeleteFileW(W(files[i])));
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto values = ahead.Take(i, wait);
+        ASSERT_TRUE(values.has_value());
+        EXPECT_EQ(values->md5.has_value(), i < beyond) << "only files within the window were read early";
+    }
+}
+
+// Leaving part way, with workers busy and waiting, ends cleanly; a list
+// taken up again later starts where it is told to.
+TEST(FilesAheadTest, LeavingPartWayAbandonsTheWorkInFlight) {
+    ScratchFolder folder;
+    std::vector<std::u16string> files;
+    for (std::size_t i = 0; i < 200; ++i) files.push_back(folder.Write(Numbered(u"f", i), PatternBytes(64 * 1024)));
+    const auto wait = [](HANDLE ready) { ::WaitForSingleObject(ready, INFINITE); };
+    const ReportOptions defaults;
+    {
+        FilesAhead ahead(files, defaults);
+        for (std::size_t i = 0; i < 5; ++i) ASSERT_TRUE(ahead.Take(i, wait).has_value());
+    }
+    FilesAhead later(files, defaults, 150);
+    const auto values = later.Take(150, wait);
+    ASSERT_TRUE(values.has_value());
+    EXPECT_TRUE(values->path == files[150]);
+    EXPECT_FALSE(later.Take(152, wait).has_value()) << "out of turn: the caller's to report";
+}
+
+}  // namespace
+}  // namespace hv
