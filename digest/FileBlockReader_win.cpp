@@ -15,29 +15,6 @@ constexpr std::int64_t kThreadedFrom = 4LL * FileBlockReader::kBlockSize;
 // is descheduled instead of waiting on it block by block.
 constexpr int SlotsFor(int consumers) { return consumers == 1 ? 3 : 8; }
 
-class Locked {
-public:
-    explicit Locked(SRWLOCK& lock) : lock_(lock) { ::AcquireSRWLockExclusive(&lock_); }
-    ~Locked() { ::ReleaseSRWLockExclusive(&lock_); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-    // Waits on `changed` until `ready()`, counting itself in `waiting` meanwhile.
-    template <class Waiting, class Ready>
-    void WaitUntil(CONDITION_VARIABLE& changed, Waiting& waiting, Ready ready) {
-        while (!ready()) {
-            ++waiting;
-            ::SleepConditionVariableSRW(&changed, &lock_, INFINITE, 0);
-            --waiting;
-        }
-    }
-    void Unlock() { ::ReleaseSRWLockExclusive(&lock_); }
-    void Relock() { ::AcquireSRWLockExclusive(&lock_); }
-
-private:
-    SRWLOCK& lock_;
-};
-
 }  // namespace
 
 FileBlockReader::FileBlockReader(ScopedFile file, std::int64_t length, int consumers)
@@ -56,7 +33,7 @@ FileBlockReader::FileBlockReader(ScopedFile file, std::int64_t length, int consu
 FileBlockReader::~FileBlockReader() {
     if (worker_.joinable()) {
         {
-            Locked lock(lock_);
+            ExclusiveLock lock(lock_);
             stop_ = true;
         }
         ::WakeAllConditionVariable(&writable_);
@@ -87,7 +64,7 @@ std::int64_t FileBlockReader::Released() const {
 void FileBlockReader::Worker() {
     const auto slots = static_cast<std::int64_t>(slots_.size());
     for (;;) {
-        Locked lock(lock_);
+        ExclusiveLock lock(lock_);
         lock.WaitUntil(writable_, workerWaiting_, [&] { return stop_ || produced_ - Released() < slots; });
         if (stop_) return;
         const bool nobodyLeft =
@@ -125,7 +102,7 @@ std::span<const std::uint8_t> FileBlockReader::Next(int consumer) {
         if (const DWORD error = ReadBlock(slots_[0]); error != 0) RaiseError(error);
         return {slots_[0].bytes.data(), slots_[0].size};
     }
-    Locked lock(lock_);
+    ExclusiveLock lock(lock_);
     Consumer& me = consumers_[static_cast<std::size_t>(consumer)];
     Release(me);
     lock.WaitUntil(readable_, consumersWaiting_, [&] { return produced_ > me.taken || done_; });
@@ -141,7 +118,7 @@ std::span<const std::uint8_t> FileBlockReader::Next(int consumer) {
 
 void FileBlockReader::Leave(int consumer) {
     if (!worker_.joinable()) return;
-    Locked lock(lock_);
+    ExclusiveLock lock(lock_);
     Consumer& me = consumers_[static_cast<std::size_t>(consumer)];
     Release(me);
     const std::int64_t before = Released();

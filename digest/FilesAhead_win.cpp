@@ -22,17 +22,6 @@ unsigned WorkersToStart(unsigned asked) {
 // (and the small files being read, under 1 MiB each) stay small.
 constexpr std::size_t kFilesPerWorker = 4;
 
-class Locked {
-public:
-    explicit Locked(SRWLOCK& lock) : lock_(lock) { ::AcquireSRWLockExclusive(&lock_); }
-    ~Locked() { ::ReleaseSRWLockExclusive(&lock_); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-private:
-    SRWLOCK& lock_;
-};
-
 }  // namespace
 
 FilesAhead::FilesAhead(const std::vector<std::u16string>& files, const ReportOptions& options, std::size_t first,
@@ -53,7 +42,7 @@ FilesAhead::FilesAhead(const std::vector<std::u16string>& files, const ReportOpt
 
 FilesAhead::~FilesAhead() {
     {
-        Locked lock(lock_);
+        ExclusiveLock lock(lock_);
         ending_ = true;
     }
     abandon_ = true;
@@ -83,15 +72,16 @@ void FilesAhead::Work() {
     for (;;) {
         std::size_t index = 0;
         {
-            Locked lock(lock_);
-            while (!ending_ && nextToStart_ < files_.size() && nextToStart_ >= nextToTake_ + slots_.size())
-                ::SleepConditionVariableSRW(&room_, &lock_, INFINITE, 0);
+            ExclusiveLock lock(lock_);
+            lock.WaitUntil(room_, [&] {
+                return ending_ || nextToStart_ >= files_.size() || nextToStart_ < nextToTake_ + slots_.size();
+            });
             if (ending_ || nextToStart_ >= files_.size()) return;
             index = nextToStart_++;
         }
         Slot slot = Collect(index);
         {
-            Locked lock(lock_);
+            ExclusiveLock lock(lock_);
             if (ending_) return;
             slots_[index % slots_.size()] = std::move(slot);
         }
@@ -102,7 +92,7 @@ void FilesAhead::Work() {
 std::optional<FileValues> FilesAhead::Take(std::size_t index, const Wait& wait) {
     for (;;) {
         {
-            Locked lock(lock_);
+            ExclusiveLock lock(lock_);
             // Without workers (or asked out of turn) the window does it.
             if (workers_.empty() || index != nextToTake_) return std::nullopt;
             Slot& slot = slots_[index % slots_.size()];

@@ -59,6 +59,36 @@ struct FindTraits {
     static void Close(HANDLE h) { ::FindClose(h); }
 };
 
+// The slim lock held exclusively for a scope, with waits on a condition
+// variable under it.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(SRWLOCK& lock) : lock_(lock) { ::AcquireSRWLockExclusive(&lock_); }
+    ~ExclusiveLock() { ::ReleaseSRWLockExclusive(&lock_); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    // Waits on `changed` until `ready()`, counting itself in `waiting` meanwhile.
+    template <class Waiting, class Ready>
+    void WaitUntil(CONDITION_VARIABLE& changed, Waiting& waiting, Ready ready) {
+        while (!ready()) {
+            ++waiting;
+            ::SleepConditionVariableSRW(&changed, &lock_, INFINITE, 0);
+            --waiting;
+        }
+    }
+    template <class Ready>
+    void WaitUntil(CONDITION_VARIABLE& changed, Ready ready) {
+        int uncounted = 0;
+        WaitUntil(changed, uncounted, ready);
+    }
+    void Unlock() { ::ReleaseSRWLockExclusive(&lock_); }
+    void Relock() { ::AcquireSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK& lock_;
+};
+
 using ScopedFile = ScopedHandle<HANDLE, FileHandleTraits>;
 using ScopedKernelHandle = ScopedHandle<HANDLE, KernelHandleTraits>;
 using ScopedModule = ScopedHandle<HMODULE, ModuleTraits>;
