@@ -132,11 +132,8 @@ bool Common_MD5_View::ReportOneFolder() {
     // The next files are read and digested on workers meanwhile.
     std::optional<FilesAhead> ahead;
     ahead.emplace(FolderFiles, ReportOptions);
-    const auto waitForAhead = [](HANDLE ready) {
-        // Values of a small file come within milliseconds; past that the
-        // window goes on painting while it waits.
-        if (::WaitForSingleObject(ready, 30) == WAIT_TIMEOUT) WaitWhilePainting(ready, {});
-    };
+    // Values that take longer than a small file's: the window paints meanwhile.
+    const auto waitForAhead = [](HANDLE ready) { WaitWhilePainting(ready, {}); };
     for (std::size_t i = 0; i < FolderFiles.size(); ++i) {
         // Commands clicked meanwhile run here, the stop command among them;
         // they find every block reported so far in the box.

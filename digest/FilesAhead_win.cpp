@@ -80,33 +80,45 @@ void FilesAhead::Work() {
             index = nextToStart_++;
         }
         Slot slot = Collect(index);
+        bool wakeWindow = false;
         {
             ExclusiveLock lock(lock_);
             if (ending_) return;
             slots_[index % slots_.size()] = std::move(slot);
+            wakeWindow = windowWaits_;
         }
-        ::SetEvent(ready_.Get());
+        if (wakeWindow)
+            ::SetEvent(ready_.Get());
+        else
+            ::WakeAllConditionVariable(&filled_);
     }
 }
 
 std::optional<FileValues> FilesAhead::Take(std::size_t index, const Wait& wait) {
-    for (;;) {
-        {
-            ExclusiveLock lock(lock_);
-            // Without workers (or asked out of turn) the window does it.
-            if (workers_.empty() || index != nextToTake_) return std::nullopt;
-            Slot& slot = slots_[index % slots_.size()];
-            if (slot.index == index && slot.done) {
-                ++nextToTake_;
-                std::optional<FileValues> values;
-                if (!slot.large) values = std::move(slot.values);
-                slot = Slot{};
-                ::WakeConditionVariable(&room_);
-                return values;
-            }
+    // Values of a small file come within milliseconds: they are waited for
+    // on the lock's condition, which costs no call into the kernel (under
+    // Wine, a round trip to its server per file).
+    constexpr DWORD kShortWaitMs = 30;
+    ExclusiveLock lock(lock_);
+    // Without workers (or asked out of turn) the window does it.
+    if (workers_.empty() || index != nextToTake_) return std::nullopt;
+    Slot& slot = slots_[index % slots_.size()];
+    const auto in = [&] { return slot.index == index && slot.done; };
+    if (!lock.WaitUntilFor(filled_, kShortWaitMs, in)) {
+        while (!in()) {
+            windowWaits_ = true;
+            lock.Unlock();
+            wait(ready_.Get());
+            lock.Relock();
+            windowWaits_ = false;
         }
-        wait(ready_.Get());
     }
+    ++nextToTake_;
+    std::optional<FileValues> values;
+    if (!slot.large) values = std::move(slot.values);
+    slot = Slot{};
+    ::WakeConditionVariable(&room_);
+    return values;
 }
 
 }  // namespace hv

@@ -38,8 +38,9 @@ public:
     std::size_t Ahead() const { return slots_.size(); }
 
     // The values of file `index`, the one after the last taken. Empty when
-    // the file is a large one, for the caller to report itself. While the
-    // values are not there yet, `wait(ready)` is called to wait for a change.
+    // the file is a large one, for the caller to report itself. Values that
+    // come within a few milliseconds are waited for here; past that,
+    // `wait(ready)` is called to wait for a change (and paint meanwhile).
     using Wait = std::function<void(HANDLE ready)>;
     std::optional<FileValues> Take(std::size_t index, const Wait& wait);
 
@@ -64,7 +65,12 @@ private:
     std::size_t nextToTake_;
     bool ending_ = false;
     StopFlag abandon_{false};
-    ScopedKernelHandle ready_;  // set whenever a file's values are in
+    // A file's values are in: the condition wakes a short wait of the
+    // window's without a kernel call, the event only a window that went on
+    // to wait in `wait`.
+    CONDITION_VARIABLE filled_ = CONDITION_VARIABLE_INIT;
+    bool windowWaits_ = false;
+    ScopedKernelHandle ready_;
     std::vector<std::thread> workers_;
 };
 

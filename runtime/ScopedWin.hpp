@@ -82,6 +82,18 @@ public:
         int uncounted = 0;
         WaitUntil(changed, uncounted, ready);
     }
+    // Waits on `changed` until `ready()` or about `ms` milliseconds have
+    // passed; returns `ready()`.
+    template <class Ready>
+    bool WaitUntilFor(CONDITION_VARIABLE& changed, DWORD ms, Ready ready) {
+        const ULONGLONG until = ::GetTickCount64() + ms;
+        while (!ready()) {
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= until) return false;
+            ::SleepConditionVariableSRW(&changed, &lock_, static_cast<DWORD>(until - now), 0);
+        }
+        return true;
+    }
     void Unlock() { ::ReleaseSRWLockExclusive(&lock_); }
     void Relock() { ::AcquireSRWLockExclusive(&lock_); }
 

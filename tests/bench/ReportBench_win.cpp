@@ -33,6 +33,7 @@
 #include "digest/FileDigests_win.hpp"
 #include "digest/FileFacts.hpp"
 #include "digest/FileReport.hpp"
+#include "digest/FilesAhead_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "runtime/EventLoop_win.hpp"
@@ -256,6 +257,13 @@ void StepsBench(hv::Common_MD5_View& view, int count) {
     perFile("time text", [&](const std::u16string&) { hv::ModifiedTimeText(look.lastWrite); });
     perFile("whole block", [](const std::u16string& f) { hv::ComposeFileReport(hv::ReportOptions{}, f, {}); });
     perFile("yield (DoEvents)", [](const std::u16string&) { hv::DoEvents(); });
+    // The workers alone: every file's values taken in order, no block built or shown.
+    const double ahead = Best(3, [&] {
+        hv::FilesAhead files(folder.files, hv::ReportOptions{});
+        for (std::size_t i = 0; i < folder.files.size(); ++i)
+            files.Take(i, [](HANDLE ready) { ::WaitForSingleObject(ready, INFINITE); });
+    });
+    std::printf("  %-28s %.1f us a file\n", "files ahead, taken in order", ahead / static_cast<double>(count) * 1e6);
     perFile("queue status", [](const std::u16string&) { ::GetQueueStatus(QS_ALLINPUT); });
     (void)view;
 }
