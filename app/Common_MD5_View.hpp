@@ -8,9 +8,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "digest/ClipboardCheck.hpp"
 #include "digest/DigestFanOut_win.hpp"
 #include "digest/ReportBlock.hpp"
 #include "runtime/Controls_win.hpp"
@@ -55,7 +57,8 @@ public:
     std::u16string SkinPath;
 
     // Reports: one file (CurrentFile), or every file of CurrentFolder's tree.
-    void ReportFile();
+    // A single file's report gives the values its block shows.
+    FileValues ReportFile();
     void ReportFolder();
     bool FolderReportRunning() const { return folderReportRunning_; }
     // Folders opened or dropped while a folder report runs, reported after it.
@@ -120,6 +123,10 @@ private:
     void OnTextDrop(HDROP drop);
 
     void ReadReportOptions();
+    // The hash on the clipboard that reports check their files against.
+    std::optional<ExpectedValue> ReadExpectedValue() const;
+    // Command1's pick and report; the values when the pick was a file.
+    std::optional<FileValues> PickAndReport();
     // Reports CurrentFolder's tree; false when it was stopped or the window is closing.
     bool ReportOneFolder();
     void ReportOrQueueFolder(const std::u16string& folder);

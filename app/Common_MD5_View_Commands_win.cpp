@@ -40,22 +40,26 @@ void Common_MD5_View::Form_MouseDown(int button) {
 
 void Common_MD5_View::Form_DblClick() { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
-void Common_MD5_View::Command1_Click() {
-    if (dialogOpen_ || closeAfterReport_) return;
+void Common_MD5_View::Command1_Click() { PickAndReport(); }
+
+std::optional<FileValues> Common_MD5_View::PickAndReport() {
+    if (dialogOpen_ || closeAfterReport_) return std::nullopt;
     std::u16string chosen;
-    if (!InDialog([&] { return OpenFile && OpenFile(hwnd_, kOpenFilter, chosen); }) || chosen.empty()) return;
-    if (!hwnd_ || closeAfterReport_) return;
+    if (!InDialog([&] { return OpenFile && OpenFile(hwnd_, kOpenFilter, chosen); }) || chosen.empty())
+        return std::nullopt;
+    if (!hwnd_ || closeAfterReport_) return std::nullopt;
     if (NamesAFolder(chosen)) {
         const bool running = folderReportRunning_;
         ReportOrQueueFolder(chosen);
         if (!running) EnableCopyAndClear();
-        return;
+        return std::nullopt;
     }
     CurrentFile = chosen;
     ::ShowWindow(hwnd_, SW_SHOW);
     ::BringWindowToTop(hwnd_);
-    ReportFile();
+    FileValues values = ReportFile();
     EnableCopyAndClear();
+    return values;
 }
 
 void Common_MD5_View::Command3_Click() {
@@ -70,11 +74,15 @@ void Common_MD5_View::Command4_Click() {
 }
 
 // Compare: two files picked one after the other; a cancelled first pick does
-// not skip the second.
+// not skip the second. Two files reported get the verdict after their blocks.
 void Common_MD5_View::Command6_Click() {
     if (dialogOpen_) return;
-    Command1_Click();
-    Command1_Click();
+    const std::optional<FileValues> first = PickAndReport();
+    const std::optional<FileValues> second = PickAndReport();
+    if (!first || !second || !hwnd_ || closeAfterReport_) return;
+    WindowUpdateLock lock(Text1.Hwnd());
+    Text1.Append(Shown(CompareVerdict(*first, *second)) + kLineEnd + kLineEnd);
+    Text1.MoveCaretToEnd();
 }
 
 // More tools: this window steps aside for the more-tools window, which shows

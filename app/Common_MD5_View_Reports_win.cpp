@@ -5,6 +5,8 @@
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
+#include "app/Shell.hpp"
+#include "digest/ClipboardCheck.hpp"
 #include "digest/FileReport.hpp"
 #include "digest/FilesAhead_win.hpp"
 #include "digest/FolderFiles.hpp"
@@ -61,8 +63,17 @@ void Common_MD5_View::ReadReportOptions() {
                                       Check4.Value(), Check5.Value(), Check6.Value()};
 }
 
-void Common_MD5_View::ReportFile() {
+std::optional<ExpectedValue> Common_MD5_View::ReadExpectedValue() const {
+    // A clipboard held by another program is waited for briefly, never long
+    // enough to be noticed.
+    constexpr DWORD kPatienceMs = 100;
+    return ParseExpectedValue(ClipboardTextUpTo(hwnd_, kExpectedValueMaxChars, kPatienceMs));
+}
+
+FileValues Common_MD5_View::ReportFile() {
     ReadReportOptions();
+    const std::optional<ExpectedValue> expected = ReadExpectedValue();
+    FileValues values;
     ++fileReports_;
     abandonFile_ = closeAfterReport_;
     bool stopShown = false;
@@ -76,8 +87,10 @@ void Common_MD5_View::ReportFile() {
             SetCommand5Running();
             stopShown = true;
         });
-        const std::u16string block =
-            ComposeFileReport(ReportOptions, CurrentFile, ShownConverter(), progress.FileWait(), &abandonFile_);
+        values = CollectFileValues(ReportOptions, CurrentFile, LookAtFile(CurrentFile), progress.FileWait(),
+                                   &abandonFile_, expected ? std::optional(expected->kind) : std::nullopt);
+        const std::u16string block = BuildReportBlock(ReportOptions, values, ShownConverter(),
+                                                      expected ? SingleFileVerdict(values, *expected) : std::nullopt);
         WindowUpdateLock lock(Text1.Hwnd());
         Text1.Append(block);
         Text1.MoveCaretToEnd();
@@ -88,6 +101,7 @@ void Common_MD5_View::ReportFile() {
         if (stopShown && hwnd_) SetCommand5Idle();
     }
     if (closeAfterReport_ && hwnd_ && !ReportRunning()) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    return values;
 }
 
 void Common_MD5_View::ReportOrQueueFolder(const std::u16string& folder) {
@@ -129,9 +143,13 @@ bool Common_MD5_View::ReportOneFolder() {
     ReportProgress progress(hwnd_);
     const WorkWait wait = progress.FileWait();
     const TextConverter shown = ShownConverter();
+    // One expected value for the whole folder, read at its start.
+    const std::optional<ExpectedValue> expected = ReadExpectedValue();
+    const std::optional<DigestKind> expectedKind = expected ? std::optional(expected->kind) : std::nullopt;
+    std::size_t matching = 0;
     // The next files are read and digested on workers meanwhile.
     std::optional<FilesAhead> ahead;
-    ahead.emplace(FolderFiles, ReportOptions);
+    ahead.emplace(FolderFiles, ReportOptions, 0, 0, expectedKind);
     // Values that take longer than a small file's: the window paints meanwhile.
     const auto waitForAhead = [](HANDLE ready) { WaitWhilePainting(ready, {}); };
     for (std::size_t i = 0; i < FolderFiles.size(); ++i) {
@@ -151,17 +169,19 @@ bool Common_MD5_View::ReportOneFolder() {
         // the files ahead start over under the new ones.
         if (ahead->Options() != ReportOptions) {
             ahead.reset();
-            ahead.emplace(FolderFiles, ReportOptions, i);
+            ahead.emplace(FolderFiles, ReportOptions, i, 0, expectedKind);
         }
-        const std::optional<FileValues> values = ahead->Take(i, waitForAhead);
-        const std::u16string block =
-            values ? BuildReportBlock(ReportOptions, *values, shown)
-                   : ComposeFileReport(ReportOptions, CurrentFile, shown, wait, &abandonFile_);
+        std::optional<FileValues> values = ahead->Take(i, waitForAhead);
+        if (!values)
+            values = CollectFileValues(ReportOptions, CurrentFile, LookAtFile(CurrentFile), wait, &abandonFile_,
+                                       expectedKind);
         if (closeAfterReport_) {
             finished = false;
             break;
         }
-        unshown.Add(block);
+        std::optional<std::u16string> verdict;
+        if (expected && (verdict = FolderFileVerdict(*values, *expected))) ++matching;
+        unshown.Add(BuildReportBlock(ReportOptions, *values, shown, verdict));
         progress.SetFiles(i + 1, FolderFiles.size());
         if (OnFolderFileReported) OnFolderFileReported();
         if (StopRequested) {
@@ -170,6 +190,9 @@ bool Common_MD5_View::ReportOneFolder() {
             break;
         }
     }
+    // How many matched, for the files reported, even when stopped.
+    if (expected && hwnd_ && !closeAfterReport_)
+        unshown.Add(Shown(FolderVerdict(matching, *expected)) + kLineEnd + kLineEnd);
     if (hwnd_) unshown.Show();
     FolderFiles.clear();
     return finished && !closeAfterReport_;

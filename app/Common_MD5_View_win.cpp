@@ -272,26 +272,13 @@ std::u16string Common_MD5_View::Shown(const std::u16string& text) {
 
 TextConverter Common_MD5_View::ShownConverter() {
     if (!InTraditionalChineseMode()) return {};
-    // The labels are the same in every block, so each is converted once for
-    // the whole report. The conversion goes character by character: a line's
-    // label and its value convert apart exactly as they do together.
+    // A block converts its labels alone, and they are the same in every
+    // block: each is converted once for the whole report.
     auto labels = std::make_shared<std::map<std::u16string, std::u16string>>();
-    const auto label = [labels](const std::u16string& text) -> const std::u16string& {
+    return [labels](const std::u16string& text) {
         auto found = labels->find(text);
         if (found == labels->end()) found = labels->emplace(text, ConvertGbToBig5(text)).first;
         return found->second;
-    };
-    return [label](const std::u16string& text) {
-        static const std::u16string linesWithValues[] = {kNameLabel, kVersionLabel, kSizeLabel, kTimeLabel};
-        for (const std::u16string& prefix : linesWithValues) {
-            if (!text.starts_with(prefix)) continue;
-            std::u16string value = text.substr(prefix.size());
-            const std::u16string unit = kSizeUnit;
-            if (prefix == kSizeLabel && value.ends_with(unit))
-                return label(prefix) + ConvertGbToBig5(value.substr(0, value.size() - unit.size())) + label(unit);
-            return label(prefix) + ConvertGbToBig5(value);
-        }
-        return label(text);  // a label of its own (the digest lines, the stopped line)
     };
 }
 

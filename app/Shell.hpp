@@ -19,6 +19,11 @@ bool ShowOpenFileDialog(HWND owner, const std::u16string& designFilter, std::u16
 // Replaces the clipboard's content by `text` as Unicode text.
 bool PutTextOnClipboard(HWND owner, const std::u16string& text);
 
+// The clipboard's Unicode text when it is at most `maxChars` long; empty when
+// it holds none, holds more, or stays locked by another program for about
+// `patienceMs` (it is tried a few times meanwhile).
+std::u16string ClipboardTextUpTo(HWND owner, std::size_t maxChars, DWORD patienceMs);
+
 // Starts `application` (a full path; nothing is searched for) with
 // `commandLine`, its window shown normally.
 bool StartProgram(const std::u16string& application, const std::u16string& commandLine);

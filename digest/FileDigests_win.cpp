@@ -65,18 +65,20 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
 
     // The provider digests: none for a path that names no file, none when
     // their own open fails.
-    std::unique_ptr<ProviderHash> sha1, md5;
+    std::unique_ptr<ProviderHash> sha1, md5, sha256;
     ScopedFile hashFile;
     std::int64_t hashSize = 0;
-    if ((choice.sha1 || choice.md5) && *existing == 0) {
+    if ((choice.sha1 || choice.md5 || choice.sha256) && *existing == 0) {
         sha1 = MakeHash(choice.sha1, CALG_SHA1_ID);
         md5 = MakeHash(choice.md5, CALG_MD5_ID);
-        if (sha1 || md5) {
+        sha256 = MakeHash(choice.sha256, CALG_SHA256_ID);
+        if (sha1 || md5 || sha256) {
             try {
                 hashFile = OpenForHashing(path, hashSize);
             } catch (...) {
                 sha1.reset();
                 md5.reset();
+                sha256.reset();
             }
         }
     }
@@ -86,6 +88,7 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
     if (streamFile) sinks.push_back(&crc);
     if (sha1) sinks.push_back(sha1.get());
     if (md5) sinks.push_back(md5.get());
+    if (sha256) sinks.push_back(sha256.get());
     if (sinks.empty()) return result;
 
     // While the stream is open nobody writes the file, so both opens see the
@@ -115,6 +118,7 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
     if (fromStream && !failed[at++]) result.crc32 = crc.Value();
     if (sha1 && !failed[at++]) result.sha1 = HexValueOf(*sha1);
     if (md5 && !failed[at++]) result.md5 = HexValueOf(*md5);
+    if (sha256 && !failed[at++]) result.sha256 = HexValueOf(*sha256);
     return result;
 }
 

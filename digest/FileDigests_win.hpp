@@ -13,6 +13,7 @@ struct DigestChoice {
     bool crc32 = false;
     bool sha1 = false;
     bool md5 = false;
+    bool sha256 = false;
 };
 
 struct FileDigests {
@@ -23,6 +24,7 @@ struct FileDigests {
     // As GetFileHash gives them; absent where it would raise.
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
+    std::optional<std::u16string> sha256;
     // Stopped before the end of the file: no digest has a value.
     bool stopped = false;
 };

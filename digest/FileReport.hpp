@@ -19,8 +19,11 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 
 // What ComposeFileReport puts in its block, before the block is written:
 // the same values from the same steps. `look` is LookAtFile's answer for
-// `path`, taken by the caller.
+// `path`, taken by the caller. `expected` names a digest to compute in the
+// same read even when its line is off (an expected value's; SHA-256 only
+// then).
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait = {}, const StopFlag* stop = nullptr);
+                             const WorkWait& wait = {}, const StopFlag* stop = nullptr,
+                             std::optional<DigestKind> expected = std::nullopt);
 
 }  // namespace hv

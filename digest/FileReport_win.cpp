@@ -27,10 +27,12 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait, const StopFlag* stop) {
+                             const WorkWait& wait, const StopFlag* stop, std::optional<DigestKind> expected) {
     // The MD5 is always taken.
-    const FileDigests digests = DigestFile(
-        path, DigestChoice{IsOn(options.ShowCRC32), IsOn(options.ShowSHA1), true}, wait, stop, look.error);
+    const DigestChoice choice{IsOn(options.ShowCRC32) || expected == DigestKind::Crc32,
+                              IsOn(options.ShowSHA1) || expected == DigestKind::Sha1, true,
+                              expected == DigestKind::Sha256};
+    const FileDigests digests = DigestFile(path, choice, wait, stop, look.error);
     FileValues values;
     values.path = path;
     values.crc32 = digests.crc32;
@@ -40,6 +42,7 @@ FileValues CollectFileValues(const ReportOptions& options, const std::u16string&
         values.modified = Try<std::u16string>([&] { return ModifiedTimeText(look.lastWrite); });
     values.sha1 = digests.sha1;
     values.md5 = digests.md5;
+    values.sha256 = digests.sha256;
     values.stopped = digests.stopped;
     return values;
 }

@@ -25,8 +25,8 @@ constexpr std::size_t kFilesPerWorker = 4;
 }  // namespace
 
 FilesAhead::FilesAhead(const std::vector<std::u16string>& files, const ReportOptions& options, std::size_t first,
-                       unsigned workers)
-    : files_(files), options_(options), nextToStart_(first), nextToTake_(first),
+                       unsigned workers, std::optional<DigestKind> expected)
+    : files_(files), options_(options), expected_(expected), nextToStart_(first), nextToTake_(first),
       ready_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     const unsigned count = WorkersToStart(workers);
     slots_.resize(kFilesPerWorker * count);
@@ -59,7 +59,7 @@ FilesAhead::Slot FilesAhead::Collect(std::size_t index) {
         slot.large = true;
     } else {
         try {
-            slot.values = CollectFileValues(options_, path, look, {}, &abandon_);
+            slot.values = CollectFileValues(options_, path, look, {}, &abandon_, expected_);
         } catch (...) {
             slot.large = true;  // whatever went wrong here, the window's turn does it again
         }

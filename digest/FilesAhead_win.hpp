@@ -24,10 +24,11 @@ public:
     // From this size on a file is left to the window's turn.
     static constexpr std::int64_t kLargeFrom = 1 << 20;
 
-    // Starts collecting values of `files` under `options` from `first` on.
-    // `workers` 0 takes as many as the machine has cores to spare.
+    // Starts collecting values of `files` under `options` (and the digest
+    // `expected` names) from `first` on. `workers` 0 takes as many as the
+    // machine has cores to spare.
     FilesAhead(const std::vector<std::u16string>& files, const ReportOptions& options, std::size_t first = 0,
-               unsigned workers = 0);
+               unsigned workers = 0, std::optional<DigestKind> expected = std::nullopt);
     FilesAhead(const FilesAhead&) = delete;
     FilesAhead& operator=(const FilesAhead&) = delete;
     // Abandons the work in flight: files being read are read no further.
@@ -57,6 +58,7 @@ private:
 
     const std::vector<std::u16string>& files_;
     const ReportOptions options_;
+    const std::optional<DigestKind> expected_;
     std::vector<Slot> slots_;  // file i in slot i % size
 
     SRWLOCK lock_ = SRWLOCK_INIT;

@@ -66,6 +66,23 @@ TEST(GetFileHashTest, Fips180Sha1Vectors) {
     EXPECT_EQ(GetFileHash(million, CALG_MD5_ID), u"7707D6AE4E027C70EEA2A935C2296F21");
 }
 
+// SHA-256 comes from the AES provider, through the same read and hash calls.
+TEST(GetFileHashTest, Fips180Sha256Vectors) {
+    ScratchFolder folder;
+    const Vector vectors[] = {
+        {"", "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
+        {"abc", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1"},
+    };
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.message);
+        EXPECT_EQ(GetFileHash(folder.Write(u"m", Ascii(v.message)), CALG_SHA256_ID), Text(v.digest));
+    }
+    const auto million = folder.Write(u"million", std::vector<std::uint8_t>(1000000, 'a'));
+    EXPECT_EQ(GetFileHash(million, CALG_SHA256_ID), u"CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0");
+}
+
 TEST(GetFileHashTest, BlockBoundaries) {
     // Expected digests from Python's hashlib over the same pattern.
     struct Case {

@@ -15,12 +15,14 @@
 namespace hv {
 namespace {
 
-// One provider for the whole run, shared by every digest on every thread.
+// One provider of each type for the whole run, shared by every digest on
+// every thread (the RSA one for MD5 and SHA1, the AES one for SHA-256).
 // A verify context holds no key container: nothing is written into the
 // user's profile, nothing is read back from it for every file. Acquired on
 // first use (a failed acquire is tried again next time), released at exit.
 class SharedProvider {
 public:
+    explicit SharedProvider(DWORD type) : type_(type) {}
     ~SharedProvider() {
         if (handle_) ::CryptReleaseContext(handle_, 0);
     }
@@ -28,7 +30,7 @@ public:
     // Raises the platform's code when the provider cannot be had.
     HCRYPTPROV Get() {
         ::AcquireSRWLockExclusive(&lock_);
-        if (!handle_ && !::CryptAcquireContextW(&handle_, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {
+        if (!handle_ && !::CryptAcquireContextW(&handle_, nullptr, nullptr, type_, CRYPT_VERIFYCONTEXT)) {
             const DWORD code = ::GetLastError();
             handle_ = 0;
             ::ReleaseSRWLockExclusive(&lock_);
@@ -40,19 +42,21 @@ public:
     }
 
 private:
+    const DWORD type_;
     SRWLOCK lock_ = SRWLOCK_INIT;
     HCRYPTPROV handle_ = 0;
 };
 
-HCRYPTPROV TheProvider() {
-    static SharedProvider provider;
-    return provider.Get();
+HCRYPTPROV ProviderFor(std::int32_t algorithm) {
+    static SharedProvider rsa(PROV_RSA_FULL);
+    static SharedProvider aes(PROV_RSA_AES);
+    return algorithm == CALG_SHA256_ID ? aes.Get() : rsa.Get();
 }
 
 }  // namespace
 
 ProviderHash::ProviderHash(std::int32_t algorithm) {
-    if (!::CryptCreateHash(TheProvider(), static_cast<ALG_ID>(algorithm), 0, 0, &hash_)) {
+    if (!::CryptCreateHash(ProviderFor(algorithm), static_cast<ALG_ID>(algorithm), 0, 0, &hash_)) {
         const DWORD code = ::GetLastError();
         RaiseError(code != 0 ? code : ERROR_GEN_FAILURE);
     }

@@ -14,8 +14,8 @@ namespace hv {
 
 class ProviderHash final : public DigestSink {
 public:
-    // Creates the hash (CALG_MD5_ID or CALG_SHA1_ID) on the run's one
-    // verify-context RSA provider; raises the platform's code when the
+    // Creates the hash (CALG_MD5_ID, CALG_SHA1_ID or CALG_SHA256_ID) on the
+    // run's verify-context provider of its type; raises the platform's code when the
     // provider cannot be had or the hash cannot be made.
     explicit ProviderHash(std::int32_t algorithm);
     ProviderHash(const ProviderHash&) = delete;

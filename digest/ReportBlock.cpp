@@ -14,13 +14,14 @@ class BlockWriter {
 public:
     explicit BlockWriter(const TextConverter& convert) : convert_(convert) {}
 
-    // Label and value converted as one text; the line end after conversion.
-    void Whole(const std::u16string& line) { text_ += (convert_ ? convert_(line) : line) + kLineEnd; }
+    // A line that is a label throughout.
+    void Label(const std::u16string& line) { Labelled(line, {}); }
 
-    // Only the label converted; value and line end as they are.
-    void Labelled(const std::u16string& label, const std::u16string& value) {
-        text_ += convert_ ? convert_(label) : label;
+    // Only the label (and the unit after the value) converted.
+    void Labelled(const std::u16string& label, const std::u16string& value, const std::u16string& unit = {}) {
+        text_ += Converted(label);
         text_ += value;
+        text_ += Converted(unit);
         text_ += kLineEnd;
     }
 
@@ -28,6 +29,10 @@ public:
     std::u16string Take() { return std::move(text_ += kLineEnd); }
 
 private:
+    std::u16string Converted(const std::u16string& label) const {
+        return convert_ && !label.empty() ? convert_(label) : label;
+    }
+
     const TextConverter& convert_;
     std::u16string text_;
 };
@@ -35,19 +40,21 @@ private:
 }  // namespace
 
 std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values,
-                                const TextConverter& convert) {
+                                const TextConverter& convert, const std::optional<std::u16string>& verdict) {
     BlockWriter block(convert);
-    block.Whole(kNameLabel + values.path);
-    if (IsOn(options.ShowVersion) && !values.version.empty()) block.Whole(kVersionLabel + values.version);
-    if (IsOn(options.ShowSize) && values.size) block.Whole(kSizeLabel + Decimal(*values.size) + kSizeUnit);
-    if (IsOn(options.ShowTime) && values.modified) block.Whole(kTimeLabel + *values.modified);
+    block.Labelled(kNameLabel, values.path);
+    if (IsOn(options.ShowVersion) && !values.version.empty()) block.Labelled(kVersionLabel, values.version);
+    if (IsOn(options.ShowSize) && values.size) block.Labelled(kSizeLabel, Decimal(*values.size), kSizeUnit);
+    if (IsOn(options.ShowTime) && values.modified) block.Labelled(kTimeLabel, *values.modified);
     if (values.stopped) {
-        block.Whole(kStoppedLine);
-        return block.Take();
+        block.Label(kStoppedLine);
+    } else {
+        if (IsOn(options.ShowCRC32) && values.crc32) block.Labelled(kCrc32Label, Crc32Text(*values.crc32));
+        if (IsOn(options.ShowSHA1) && values.sha1) block.Labelled(kSha1Label, *values.sha1);
+        if (values.md5) block.Labelled(kMd5Label, *values.md5);
+        if (values.sha256) block.Labelled(kSha256Label, *values.sha256);
     }
-    if (IsOn(options.ShowCRC32) && values.crc32) block.Labelled(kCrc32Label, Crc32Text(*values.crc32));
-    if (IsOn(options.ShowSHA1) && values.sha1) block.Labelled(kSha1Label, *values.sha1);
-    if (values.md5) block.Labelled(kMd5Label, *values.md5);
+    if (verdict) block.Label(*verdict);
     return block.Take();
 }
 

@@ -9,6 +9,9 @@
 
 namespace hv {
 
+// The digests a block can carry.
+enum class DigestKind { Crc32, Md5, Sha1, Sha256 };
+
 // Check-box states as the report read them: 0 unchecked, 1 checked, 2 greyed.
 struct ReportOptions {
     std::int16_t ShowMD5 = 1;
@@ -31,6 +34,7 @@ inline constexpr char16_t kTimeLabel[] = u"修改时间：";
 inline constexpr char16_t kCrc32Label[] = u"CRC32值 ：";
 inline constexpr char16_t kSha1Label[] = u"SHA1值   ：";
 inline constexpr char16_t kMd5Label[] = u"MD5值     ：";
+inline constexpr char16_t kSha256Label[] = u"SHA256值：";
 inline constexpr char16_t kLineEnd[] = u"\r\n";
 // Ends the block of a file whose reading was stopped before its end.
 inline constexpr char16_t kStoppedLine[] = u"已停止，文件未读完";
@@ -45,6 +49,7 @@ struct FileValues {
     std::optional<std::uint32_t> crc32;
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
+    std::optional<std::u16string> sha256;  // only when an expected value asked for it
     // The file was not read to its end: no digest line, the stopped line instead.
     bool stopped = false;
 };
@@ -54,12 +59,14 @@ using TextConverter = std::function<std::u16string(const std::u16string&)>;
 
 // The block for `values` under `options`: the name line always; version,
 // size, time, CRC32 and SHA1 lines when on and known; the MD5 line whenever
-// known; then one blank line, which ends every block. A stopped file has the
-// stopped line in place of its digest lines. With a converter, lines 1-4 and
-// the stopped line are converted whole (label and value), the digest lines
-// only in their labels.
+// known, the SHA-256 line when it was asked for; a `verdict` line when there
+// is one; then one blank line, which ends every block. A stopped file has the
+// stopped line in place of its digest lines. With a converter, every line is
+// converted in its labels only (the size's unit is one): a path, a version,
+// a number or a time stays as it is. The stopped and verdict lines are labels
+// throughout.
 std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values,
-                                const TextConverter& convert = {});
+                                const TextConverter& convert = {}, const std::optional<std::u16string>& verdict = {});
 
 // The general date form: the short date, one space and the long time; the
 // date alone for a time of exactly 00:00:00.

@@ -121,7 +121,7 @@ TEST(ReportBlockTest, AStoppedFileEndsWithTheStoppedLine) {
               u"\r\n");
     const TextConverter mark = [](const std::u16string& text) { return u"<" + text + u">"; };
     EXPECT_EQ(BuildReportBlock(ReportOptions{1, 1, 1, 0, 0, 0}, stopped, mark),
-              u"<文件名称：C:\\数据\\hanshift.dll>\r\n"
+              u"<文件名称：>C:\\数据\\hanshift.dll\r\n"
               u"<已停止，文件未读完>\r\n"
               u"\r\n");
 }
@@ -133,7 +133,9 @@ TEST(ReportBlockTest, SizesAreTrueBeyondFourGigabytes) {
     EXPECT_NE(BuildReportBlock(sizeOnly, v).find(u"文件大小：5368709120 字节\r\n"), std::u16string::npos);
 }
 
-TEST(ReportBlockTest, TraditionalModeConvertsWholeLinesOneToFourAndOnlyLabelsAfter) {
+// A path, a version, a number or a time is never converted: a file in
+// C:\游戏\ is not in C:\遊戲\, a folder that may not exist.
+TEST(ReportBlockTest, TraditionalModeConvertsOnlyTheLabels) {
     std::vector<std::u16string> seen;
     const TextConverter mark = [&seen](const std::u16string& text) {
         seen.push_back(text);
@@ -141,15 +143,37 @@ TEST(ReportBlockTest, TraditionalModeConvertsWholeLinesOneToFourAndOnlyLabelsAft
     };
     const ReportOptions all{1, 1, 1, 1, 1, 1};
     EXPECT_EQ(BuildReportBlock(all, EveryValue(), mark),
-              u"<文件名称：C:\\数据\\hanshift.dll>\r\n"
-              u"<文件版本：V3.0.0.0>\r\n"
-              u"<文件大小：52736 字节>\r\n"
-              u"<修改时间：2012/3/4 5:06:07>\r\n"
+              u"<文件名称：>C:\\数据\\hanshift.dll\r\n"
+              u"<文件版本：V>3.0.0.0\r\n"
+              u"<文件大小：>52736< 字节>\r\n"
+              u"<修改时间：>2012/3/4 5:06:07\r\n"
               u"<CRC32值 ：>0ABCDEF1\r\n"
               u"<SHA1值   ：>DA39A3EE5E6B4B0D3255BFEF95601890AFD80709\r\n"
               u"<MD5值     ：>D41D8CD98F00B204E9800998ECF8427E\r\n"
               u"\r\n");
-    EXPECT_EQ(seen.size(), 7u) << "one conversion per line, line ends never converted";
+    EXPECT_EQ(seen.size(), 8u) << "one conversion per label, line ends never converted";
+}
+
+// An expected value of 64 digits brings the SHA-256 line after the MD5 line;
+// a verdict goes last, before the blank line, in both language modes.
+TEST(ReportBlockTest, Sha256AndVerdictLinesCloseTheBlock) {
+    FileValues v = EveryValue();
+    v.sha256 = u"E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855";
+    const ReportOptions standard{1, 1, 0, 0, 0, 0};
+    EXPECT_EQ(BuildReportBlock(standard, v, {}, u"校验结果：与剪贴板中的SHA256值一致"),
+              u"文件名称：C:\\数据\\hanshift.dll\r\n"
+              u"SHA1值   ：DA39A3EE5E6B4B0D3255BFEF95601890AFD80709\r\n"
+              u"MD5值     ：D41D8CD98F00B204E9800998ECF8427E\r\n"
+              u"SHA256值：E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855\r\n"
+              u"校验结果：与剪贴板中的SHA256值一致\r\n"
+              u"\r\n");
+    const TextConverter mark = [](const std::u16string& text) { return u"<" + text + u">"; };
+    v.sha256.reset();
+    EXPECT_EQ(BuildReportBlock(ReportOptions{0, 0, 0, 0, 0, 0}, v, mark, u"校验结果：无法读取文件，未能校验"),
+              u"<文件名称：>C:\\数据\\hanshift.dll\r\n"
+              u"<MD5值     ：>D41D8CD98F00B204E9800998ECF8427E\r\n"
+              u"<校验结果：无法读取文件，未能校验>\r\n"
+              u"\r\n");
 }
 
 TEST(ReportBlockTest, GeneralDateDropsAMidnightTime) {

@@ -25,7 +25,8 @@ int wmain(int argc, wchar_t** argv) {
         const auto crc = static_cast<std::uint32_t>(hv::CRC32_Class().GetFileCrc32(stream));
         const std::u16string md5 = hv::GetFileHash(path, hv::CALG_MD5_ID);
         const std::u16string sha1 = hv::GetFileHash(path, hv::CALG_SHA1_ID);
-        const std::u16string line = hv::Crc32Text(crc) + u" " + md5 + u" " + sha1;
+        const std::u16string sha256 = hv::GetFileHash(path, hv::CALG_SHA256_ID);
+        const std::u16string line = hv::Crc32Text(crc) + u" " + md5 + u" " + sha1 + u" " + sha256;
         std::printf("%lld %s\n", length, std::string(line.begin(), line.end()).c_str());
     } catch (const hv::NumberedError& e) {
         std::fprintf(stderr, "digest_probe: error %d\n", static_cast<int>(e.Number()));

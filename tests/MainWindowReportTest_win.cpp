@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <cstdlib>
+#include <cwctype>
 #include <thread>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
+#include "app/Shell.hpp"
 #include "digest/Crc32.hpp"
 #include "digest/FolderFiles.hpp"
 #include "digest/HexText.hpp"
@@ -23,6 +25,7 @@
 #include "runtime/ScopedWin.hpp"
 #include "runtime/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
+#include "script/Hanshift_Module.hpp"
 #include "script/LanguageMode.hpp"
 
 namespace hv {
@@ -54,10 +57,17 @@ void SetModified(const std::u16string& path, WORD year, WORD month, WORD day, WO
     ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &when));
 }
 
+void EmptyTheClipboard() {
+    if (!::OpenClipboard(nullptr)) return;
+    ::EmptyClipboard();
+    ::CloseClipboard();
+}
+
 class MainWindowReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LanguageMode.clear();
+        EmptyTheClipboard();  // nothing left on it by an earlier test is an expected value
         ASSERT_TRUE(view_.Create());
         view_.BrowseFolder = nullptr;  // no dialog in a test unless one asks for it
     }
@@ -139,8 +149,7 @@ TEST_F(MainWindowReportTest, AFileThatCannotBeReadGivesItsNameAndTheBlankLine) {
     const auto folder = scratch_.MakeFolder(u"数据");
     const auto gone = folder + u"\\gone.bin";
     const auto held = scratch_.Write(u"数据\\held.bin", {1, 2, 3});
-    std::u16string shownFolder = folder;
-    if (traditional) shownFolder.replace(shownFolder.find(u"数据"), 2, u"數據");
+    const std::u16string shownFolder = folder;  // a path is never converted
     const std::u16string name = traditional ? u"文件名稱：" : u"文件名称：";
     {
         ScopedFile holder(::CreateFileW(W(held), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -179,7 +188,9 @@ TEST_F(MainWindowReportTest, EvenWithItsBoxClearedTheMd5LineIsWritten) {
     EXPECT_EQ(view_.Check1.Value(), 1) << "a click on the MD5 box leaves it checked";
 }
 
-TEST_F(MainWindowReportTest, TraditionalModeConvertsTheNameLineWithItsPathAndOnlyTheDigestLabels) {
+// The labels are converted, the path is not: a copied report must name the
+// files it reported, not folders that may not exist.
+TEST_F(MainWindowReportTest, TraditionalModeConvertsTheLabelsAndKeepsThePath) {
     REQUIRE_LOCALE("zh_TW.UTF-8");
     ASSERT_EQ(LanguageMode, u"TAIWAN") << "set by the window's load on a Taiwan system";
     view_.Check3.SetValue(1);
@@ -190,10 +201,7 @@ TEST_F(MainWindowReportTest, TraditionalModeConvertsTheNameLineWithItsPathAndOnl
         ScopedFile f(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         ASSERT_TRUE(f);
     }
-    std::u16string shownPath = path;
-    shownPath.replace(shownPath.find(u"数据"), 2, u"數據");
-    shownPath.replace(shownPath.find(u"报告"), 2, u"報告");
-    EXPECT_EQ(ReportOf(path), u"文件名稱：" + shownPath + u"\r\n" + u"文件大小：0 字節\r\n"
+    EXPECT_EQ(ReportOf(path), u"文件名稱：" + path + u"\r\n" + u"文件大小：0 字節\r\n"
                               u"CRC32值 ：00000000\r\n" + u"SHA1值   ：" + kEmptySha1 + u"\r\n" +
                               u"MD5值     ：" + kEmptyMd5 + u"\r\n\r\n");
 }
@@ -603,6 +611,216 @@ TEST_F(MainWindowReportTest, OptionsChangedInAYieldHoldForTheRestOfTheFolder) {
     for (std::size_t at = after.find(u"CRC32值"); at != std::u16string::npos; at = after.find(u"CRC32值", at + 1))
         ++crcLines;
     EXPECT_EQ(crcLines, 1u + 30u) << "the single file and the thirty after it";
+}
+
+// The hash on the clipboard. An empty file's values are known; its block is
+// written without a time, so that whole blocks can be compared.
+const std::u16string kEmptyCrc = u"00000000";
+const std::u16string kEmptySha256 = u"E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855";
+
+std::u16string Lower(std::u16string text) {
+    for (char16_t& c : text) c = static_cast<char16_t>(std::towlower(c));
+    return text;
+}
+
+// Either digit changed: same length, another value.
+std::u16string Other(std::u16string digits) {
+    digits.back() = digits.back() == u'0' ? u'1' : u'0';
+    return digits;
+}
+
+class ClipboardCheckTest : public MainWindowReportTest {
+protected:
+    void SetUp() override {
+        MainWindowReportTest::SetUp();
+        view_.Check4.SetValue(0);  // no time line
+    }
+    // Simplified, or as the box shows it in Traditional Chinese mode.
+    static std::u16string Shown(const std::u16string& text) {
+        return RunningUnder("zh_TW.UTF-8") ? ConvertGbToBig5(text) : text;
+    }
+    std::u16string Block(const std::u16string& path, const std::u16string& digestLines,
+                         const std::u16string& verdict = {}) {
+        return Shown(u"文件名称：") + path + u"\r\n" + Shown(u"文件大小：") + u"0" + Shown(u" 字节") + u"\r\n" +
+               digestLines + (verdict.empty() ? u"" : Shown(verdict) + u"\r\n") + u"\r\n";
+    }
+    static std::u16string DefaultDigestLines() {
+        return Shown(u"SHA1值   ：") + kEmptySha1 + u"\r\n" + Shown(u"MD5值     ：") + kEmptyMd5 + u"\r\n";
+    }
+    std::u16string ReportWithClipboard(const std::u16string& clipboard, const std::u16string& path) {
+        EXPECT_TRUE(PutTextOnClipboard(nullptr, clipboard));
+        view_.Text1.SetText(u"");
+        return ReportOf(path);
+    }
+};
+
+TEST_F(ClipboardCheckTest, EachDigestMatchingAndNotInEitherCase) {
+    const auto path = scratch_.Write(u"空.bin", {});
+    const std::u16string sha256Line = Shown(u"SHA256值：") + kEmptySha256 + u"\r\n";
+    const struct {
+        const char* what;
+        std::u16string digits;
+        std::u16string name;
+        std::u16string extraLines;  // beyond the default digest lines
+    } cases[] = {
+        {"CRC32, its line off", kEmptyCrc, u"CRC32值", u""},
+        {"MD5", kEmptyMd5, u"MD5值", u""},
+        {"SHA1", kEmptySha1, u"SHA1值", u""},
+        {"SHA-256, with its own line", kEmptySha256, u"SHA256值", sha256Line},
+    };
+    for (const auto& c : cases) {
+        const std::u16string lines = DefaultDigestLines() + c.extraLines;
+        const std::u16string same = u"校验结果：与剪贴板中的" + c.name + u"一致";
+        const std::u16string differs = u"校验结果：与剪贴板中的" + c.name + u"不一致";
+        EXPECT_EQ(ReportWithClipboard(c.digits, path), Block(path, lines, same)) << c.what;
+        EXPECT_EQ(ReportWithClipboard(Lower(c.digits), path), Block(path, lines, same)) << c.what << ", lower case";
+        EXPECT_EQ(ReportWithClipboard(c.digits + u"  空.bin\r\n", path), Block(path, lines, same))
+            << c.what << ", a line of a checksum list";
+        EXPECT_EQ(ReportWithClipboard(Other(c.digits), path), Block(path, lines, differs)) << c.what;
+    }
+}
+
+TEST_F(ClipboardCheckTest, TextThatIsNoExpectedValueChangesNothing) {
+    const auto path = scratch_.Write(u"a.bin", {});
+    const std::u16string plain = Block(path, DefaultDigestLines());
+    const std::u16string copiedReport = ReportOf(path);
+    const std::u16string cases[] = {
+        copiedReport, kEmptySha1.substr(1), kEmptyMd5 + u" " + kEmptySha1, kEmptyMd5 + u"\r\n" + kEmptySha1, u"",
+        kEmptyMd5 + std::u16string(4 << 20, u' ') + u"x",  // megabytes: not read at all
+    };
+    for (const auto& text : cases) EXPECT_EQ(ReportWithClipboard(text, path), plain) << text.size() << " characters";
+
+    EmptyTheClipboard();
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(ReportOf(path), plain) << "an empty clipboard";
+
+    // Only a format that is not text.
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    const UINT mine = ::RegisterClipboardFormatW(L"Hashvane test bytes");
+    HGLOBAL bytes = ::GlobalAlloc(GMEM_MOVEABLE, 40);
+    ::SetClipboardData(mine, bytes);
+    ::CloseClipboard();
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(ReportOf(path), plain) << "no text on the clipboard";
+}
+
+// Another program holds the clipboard open: the report goes on without an
+// expected value.
+TEST_F(ClipboardCheckTest, ALockedClipboardIsNoExpectedValue) {
+    const auto path = scratch_.Write(u"a.bin", {});
+    ASSERT_TRUE(PutTextOnClipboard(nullptr, kEmptyMd5));
+    HANDLE opened = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        HWND owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        const bool held = ::OpenClipboard(owner);
+        ::SetEvent(opened);
+        ::WaitForSingleObject(release, 10000);
+        if (held) ::CloseClipboard();
+        ::DestroyWindow(owner);
+    });
+    ::WaitForSingleObject(opened, 10000);
+    view_.Text1.SetText(u"");
+    const std::u16string text = ReportOf(path);
+    ::SetEvent(release);
+    holder.join();
+    ::CloseHandle(opened);
+    ::CloseHandle(release);
+    EXPECT_EQ(text, Block(path, DefaultDigestLines()));
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(ReportOf(path), Block(path, DefaultDigestLines(), u"校验结果：与剪贴板中的MD5值一致")) << "once let go";
+}
+
+TEST_F(ClipboardCheckTest, AFileThatCannotBeReadCannotBeChecked) {
+    const auto missing = scratch_.Join(u"gone.bin");
+    ASSERT_TRUE(PutTextOnClipboard(nullptr, kEmptySha1));
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(ReportOf(missing),
+              Shown(u"文件名称：") + missing + u"\r\n" + Shown(u"校验结果：无法读取文件，未能校验") + u"\r\n\r\n");
+}
+
+TEST_F(ClipboardCheckTest, AFolderReportMarksTheMatchingFilesAndCountsThem) {
+    const auto root = scratch_.MakeFolder(u"tree");
+    std::vector<std::u16string> files;
+    for (int i = 0; i < 30; ++i) {
+        std::vector<std::uint8_t> content;
+        if (i != 15) content.push_back(static_cast<std::uint8_t>(i));  // f115 is the one match
+        files.push_back(scratch_.Write(u"tree\\f" + U16(std::to_wstring(100 + i).c_str()), content));
+    }
+    const auto empty = files[15];
+    std::u16string expected;
+    for (const auto& f : files) {
+        if (f == empty) {
+            expected += Block(f, DefaultDigestLines(), u"校验结果：与剪贴板中的MD5值一致");
+            continue;
+        }
+        view_.Text1.SetText(u"");
+        EmptyTheClipboard();
+        expected += ReportOf(f);
+    }
+    ASSERT_TRUE(PutTextOnClipboard(nullptr, Lower(kEmptyMd5)));
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(FolderReportOf(root), expected + Shown(u"校验结果：共 1 个文件与剪贴板中的MD5值一致") + u"\r\n\r\n");
+
+    ASSERT_TRUE(PutTextOnClipboard(nullptr, Other(kEmptyMd5)));
+    view_.Text1.SetText(u"");
+    const std::u16string none = FolderReportOf(root);
+    EXPECT_EQ(none.find(Shown(u"校验结果：与剪贴板")), std::u16string::npos);
+    EXPECT_TRUE(none.ends_with(u"\r\n\r\n" + Shown(u"校验结果：没有文件与剪贴板中的MD5值一致") + u"\r\n\r\n"));
+
+    // Stopped after the match: the count is of the files reported.
+    ASSERT_TRUE(PutTextOnClipboard(nullptr, kEmptyMd5));
+    view_.Text1.SetText(u"");
+    int reported = 0;
+    view_.OnFolderFileReported = [&] {
+        if (++reported == 20) view_.Command5_Click();
+    };
+    const std::u16string stopped = FolderReportOf(root);
+    std::size_t blocks = 0;
+    for (std::size_t at = stopped.find(Shown(u"文件名称：")); at != std::u16string::npos;
+         at = stopped.find(Shown(u"文件名称："), at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 20u);
+    EXPECT_TRUE(stopped.ends_with(u"\r\n\r\n" + Shown(u"校验结果：共 1 个文件与剪贴板中的MD5值一致") + u"\r\n\r\n"));
+}
+
+TEST_F(ClipboardCheckTest, CompareSaysWhetherTheTwoFilesAreTheSame) {
+    const auto a = scratch_.Write(u"a.bin", PatternBytes(1000));
+    const auto same = scratch_.Write(u"same.bin", PatternBytes(1000));
+    std::vector<std::uint8_t> changed = PatternBytes(1000);
+    changed[500] ^= 1;
+    const auto other = scratch_.Write(u"other.bin", changed);
+    const auto missing = scratch_.Join(u"gone.bin");
+    std::vector<std::u16string> picks;
+    view_.OpenFile = [&](HWND, const std::u16string&, std::u16string& path) {
+        path = picks.front();
+        picks.erase(picks.begin());
+        return !path.empty();  // an empty pick is a cancel
+    };
+    const auto compare = [&](std::u16string first, std::u16string second) {
+        picks = {first, second};
+        view_.Text1.SetText(u"");
+        view_.Command6_Click();
+        return view_.Text1.Text();
+    };
+    const auto reportOf = [&](const std::u16string& path) {
+        view_.Text1.SetText(u"");
+        return ReportOf(path);
+    };
+    const struct {
+        std::u16string first, second, verdict;
+    } cases[] = {
+        {a, same, u"比较结果：两个文件相同"},
+        {a, other, u"比较结果：两个文件不同"},
+        {a, missing, u"比较结果：无法比较，文件无法读取"},
+        {missing, a, u"比较结果：无法比较，文件无法读取"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(compare(c.first, c.second), reportOf(c.first) + reportOf(c.second) + Shown(c.verdict) + u"\r\n\r\n");
+    EXPECT_EQ(compare(u"", a), reportOf(a)) << "a cancelled pick: no verdict";
+    EXPECT_EQ(compare(a, u""), reportOf(a)) << "a cancelled pick: no verdict";
+    EXPECT_EQ(compare(scratch_.Path(), a).find(u"比较结果"), std::u16string::npos) << "a folder: no verdict";
 }
 
 }  // namespace

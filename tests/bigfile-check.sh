@@ -1,7 +1,7 @@
 #!/bin/sh
 # A sparse file just over 4 GiB with data in its first block, across the 2 GiB
-# and 4 GiB marks and at its end: length, CRC32, MD5 and SHA1 from the program
-# must equal those of Linux's md5sum, sha1sum and zlib's crc32.
+# and 4 GiB marks and at its end: length, CRC32, MD5, SHA1 and SHA-256 from the
+# program must equal those of Linux's md5sum, sha1sum, sha256sum and zlib's crc32.
 set -eu
 wine_run=$1 probe=$2 work=$3
 mkdir -p "$work"
@@ -29,7 +29,8 @@ with open(sys.argv[1], "rb") as f:
 print("%08X" % c)' "$file")
     md5=$(md5sum "$file" | cut -d" " -f1 | tr a-f A-F)
     sha1=$(sha1sum "$file" | cut -d" " -f1 | tr a-f A-F)
-    echo "$length $crc $md5 $sha1"
+    sha256=$(sha256sum "$file" | cut -d" " -f1 | tr a-f A-F)
+    echo "$length $crc $md5 $sha1 $sha256"
 )
 winpath="Z:$(echo "$file" | tr / '\\')"
 actual=$("$wine_run" "$probe" "$winpath" | tr -d '\r')
