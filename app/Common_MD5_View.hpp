@@ -81,6 +81,16 @@ public:
     void Check1_Click();
     void Text1_OLEDragDrop(const std::vector<std::u16string>& paths);
 
+    // Reports each path as a drop of them does: in their order, a folder as
+    // its whole tree, one that comes during a folder report after it.
+    void ReportPathsGiven(const std::vector<std::u16string>& paths);
+    // The paths the program was started with: reported once the message
+    // loop runs, so the window has painted first.
+    void ReportPathsOnceRunning(std::vector<std::u16string> paths);
+    // A report runs or given paths wait for theirs. Other programs ask
+    // through WorkingQueryMessage() (app/WorkingQuery.hpp).
+    bool Working() const { return ReportRunning() || !pathsOnceRunning_.empty(); }
+
     // Hover hints.
     void Command1_MouseMove();
     void Command2_MouseMove();
@@ -121,6 +131,8 @@ private:
     void OnCommand(int id, int code);
     void OnControlMouseMove(int id);
     void OnTextDrop(HDROP drop);
+    static constexpr UINT kReportPathsOnceRunning = WM_APP + 1;
+    void ReportPathsWaiting();
 
     void ReadReportOptions();
     // The hash on the clipboard that reports check their files against.
@@ -160,6 +172,7 @@ private:
     // Closing waits for the running report to let go; nothing new starts meanwhile.
     bool closeAfterReport_ = false;
     std::deque<std::u16string> queuedFolders_;
+    std::vector<std::u16string> pathsOnceRunning_;
     bool skinApplied_ = false;
     ParentBackground background_;  // from the skin, once its bar has drawn
     std::unique_ptr<Common_About_Form> about_;

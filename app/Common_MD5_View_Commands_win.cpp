@@ -118,9 +118,11 @@ void Common_MD5_View::OnTextDrop(HDROP drop) {
     Text1_OLEDragDrop(paths);
 }
 
-// One report per dropped item, in the order the drop lists them. A folder
-// dropped while a folder report runs is reported after it.
-void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths) {
+void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths) { ReportPathsGiven(paths); }
+
+// One report per item, in the order given. A folder given while a folder
+// report runs is reported after it.
+void Common_MD5_View::ReportPathsGiven(const std::vector<std::u16string>& paths) {
     std::size_t queued = 0;
     for (const std::u16string& dropped : paths) {
         if (!hwnd_ || closeAfterReport_) return;
@@ -134,6 +136,20 @@ void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths
         }
     }
     if (hwnd_ && (paths.empty() || queued < paths.size())) EnableCopyAndClear();
+}
+
+void Common_MD5_View::ReportPathsOnceRunning(std::vector<std::u16string> paths) {
+    if (paths.empty() || !hwnd_) return;
+    pathsOnceRunning_ = std::move(paths);
+    ::PostMessageW(hwnd_, kReportPathsOnceRunning, 0, 0);
+}
+
+void Common_MD5_View::ReportPathsWaiting() {
+    // Still counted as waiting until the last of them is reported, so that a
+    // program asking whether the window is at work never sees a gap.
+    const std::vector<std::u16string> paths = pathsOnceRunning_;
+    ReportPathsGiven(paths);
+    pathsOnceRunning_.clear();
 }
 
 }  // namespace hv

@@ -10,6 +10,7 @@
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
 #include "app/Shell.hpp"
+#include "app/WorkingQuery.hpp"
 #include "skin/SkinFrame.hpp"
 #include "skin/SkinUse.hpp"
 #include "runtime/EventLoop_win.hpp"
@@ -86,6 +87,7 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE: Form_QueryUnload(); return 0;
         case WM_DESTROY: Form_Unload(); return 0;
         case WM_SIZE: LayoutFrame(); return 0;
+        case kReportPathsOnceRunning: ReportPathsWaiting(); return 0;
         case WM_SETTEXT: {
             // The skinned bar prints the window's title.
             const LRESULT set = Default(msg, wp, lp);
@@ -98,6 +100,7 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (HBRUSH brush = background_.ForControl(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
             return Default(msg, wp, lp);
         default:
+            if (msg == WorkingQueryMessage()) return Working() ? 1 : 0;
             if (background_.Take(msg, wp)) return 0;
             return Default(msg, wp, lp);
     }

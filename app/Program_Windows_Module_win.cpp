@@ -1,12 +1,44 @@
 // Program_Windows_Module: start-up. Common controls first, then the main window;
-// the program ends when the main window is closed.
+// the program ends when the main window is closed. Paths on the command line
+// (Explorer's "Send To", a drop on the program's icon) are reported as a drop
+// of them on the result box would be.
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "runtime/WideText_win.hpp"
 
 namespace hv {
+
+namespace {
+
+// A relative path is taken from the current folder at start-up; one that
+// cannot be made whole is reported as given (it names nothing).
+std::u16string WholePath(const wchar_t* given) {
+    const DWORD needed = ::GetFullPathNameW(given, 0, nullptr, nullptr);
+    if (needed == 0) return U16(given);
+    std::wstring whole(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(given, needed, whole.data(), nullptr);
+    if (length == 0 || length >= needed) return U16(given);
+    return U16(whole.c_str(), length);
+}
+
+std::vector<std::u16string> PathsOnCommandLine() {
+    std::vector<std::u16string> paths;
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!arguments) return paths;
+    for (int i = 1; i < count; ++i) paths.push_back(WholePath(arguments[i]));  // [0] is the program
+    ::LocalFree(arguments);
+    return paths;
+}
+
+}  // namespace
 
 int Main() {
     // Libraries come from the system folder or by full path, never from the
@@ -16,6 +48,8 @@ int Main() {
     // The shell's folder browser and drag and drop need OLE on this thread.
     const HRESULT ole = ::OleInitialize(nullptr);
 
+    std::vector<std::u16string> paths = PathsOnCommandLine();
+
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_USEREX_CLASSES};
     ::InitCommonControlsEx(&icc);
 
@@ -23,6 +57,7 @@ int Main() {
     {
         Common_MD5_View view;
         if (view.Create()) {
+            view.ReportPathsOnceRunning(std::move(paths));
             view.Show(SW_SHOWNORMAL);
             while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
                 ::TranslateMessage(&msg);

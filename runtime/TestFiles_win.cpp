@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
+#include <cstring>
 #include <stdexcept>
 
 #include "runtime/LongPath.hpp"
@@ -87,6 +90,31 @@ std::u16string BuildTreePath(const char* unixPath) {
 
 void CopyFileTo(const std::u16string& from, const std::u16string& to) {
     if (!::CopyFileW(W(from), W(to), FALSE)) throw std::runtime_error("cannot copy a test file");
+}
+
+HGLOBAL ShellDrop(const std::vector<std::u16string>& paths) {
+    std::size_t chars = 1;
+    for (const auto& p : paths) chars += p.size() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* at = reinterpret_cast<char16_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
+    for (const auto& p : paths) {
+        std::memcpy(at, p.c_str(), (p.size() + 1) * sizeof(char16_t));
+        at += p.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return memory;
+}
+
+void PumpMessages() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
 }
 
 ProgramRun RunProgram(const std::u16string& program, const std::u16string& arguments,

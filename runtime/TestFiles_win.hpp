@@ -44,6 +44,13 @@ struct ProgramRun {
     std::string output;  // what it wrote to standard output
 };
 
+// A drop from the shell: an HDROP listing `paths`, wide, for a WM_DROPFILES.
+HGLOBAL ShellDrop(const std::vector<std::u16string>& paths);
+
+// Handles every message waiting for this thread's windows; a quit request
+// (the end of a window under test) is dropped.
+void PumpMessages();
+
 // Starts `program` by its full path with `arguments` in `currentFolder`, waits
 // up to a minute for it to end and collects its standard output.
 ProgramRun RunProgram(const std::u16string& program, const std::u16string& arguments,

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,8 @@ namespace {
 
 using testing::BuildTreePath;
 using testing::PatternBytes;
+using testing::PumpMessages;
+using testing::ShellDrop;
 using testing::ScratchFolder;
 
 std::string Locale() {
@@ -49,32 +50,6 @@ std::u16string TipOf(HWND tips, HWND owner, const Control& control) {
     info.lpszText = text;
     ::SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
     return U16(text);
-}
-
-// A drop from the shell: an HDROP listing `paths`, wide.
-HGLOBAL MakeDrop(const std::vector<std::u16string>& paths) {
-    std::size_t chars = 1;
-    for (const auto& p : paths) chars += p.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* at = reinterpret_cast<char16_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
-    for (const auto& p : paths) {
-        std::memcpy(at, p.c_str(), (p.size() + 1) * sizeof(char16_t));
-        at += p.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return memory;
-}
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
 }
 
 std::vector<std::u16string> NamesIn(const std::u16string& text) {
@@ -122,7 +97,7 @@ protected:
     }
     void TearDown() override {
         if (view_.Hwnd()) ::DestroyWindow(view_.Hwnd());
-        Pump();
+        PumpMessages();
         LanguageMode.clear();
         FolderFiles.clear();
     }
@@ -287,14 +262,14 @@ TEST_F(MainWindowTest, CloseButtonClosesOnlyWhenItSaysClose) {
     REQUIRE_LOCALE("en_US.UTF-8");
     view_.Command5.SetCaption(u"结束");  // as while a folder report runs
     Click(view_.Command5);
-    Pump();
+    PumpMessages();
     EXPECT_TRUE(::IsWindow(view_.Hwnd()));
     EXPECT_TRUE(view_.StopRequested);
     EXPECT_EQ(view_.Command5.Caption(), u"关闭");
     EXPECT_TRUE(view_.Command3.Enabled());
 
     Click(view_.Command5);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(view_.Hwnd(), nullptr);
 }
 
@@ -315,19 +290,19 @@ TEST_F(MainWindowTest, DropsGiveOneReportPerItemInTheirOrder) {
     const auto inner2 = scratch_.Write(u"dropped-folder\\2", {});
     const auto nothing = scratch_.Join(u"names-nothing");
 
-    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({file})), 0);
-    Pump();
+    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(ShellDrop({file})), 0);
+    PumpMessages();
     EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{file}));
     EXPECT_TRUE(view_.Command3.Enabled());
 
     view_.Text1.SetText(u"");
-    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder})), 0);
-    Pump();
+    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(ShellDrop({folder})), 0);
+    PumpMessages();
     EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{inner1, inner2})) << "no block for the folder";
 
     view_.Text1.SetText(u"");
-    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({nothing, folder, file})), 0);
-    Pump();
+    ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(ShellDrop({nothing, folder, file})), 0);
+    PumpMessages();
     EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{nothing, inner1, inner2, file}));
     EXPECT_NE(view_.Text1.Text().find(u"文件名称：" + nothing + u"\r\n\r\n文件名称："), std::u16string::npos)
         << "a path that names nothing gives its name line only, and the blank line";
@@ -339,7 +314,7 @@ TEST_F(MainWindowTest, TheBackgroundMovesTheWindowAndADoubleClickClosesIt) {
     ::SendMessageW(view_.Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(dragged_, (std::vector<HWND>{view_.Hwnd()})) << "the left button only";
     ::SendMessageW(view_.Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(view_.Hwnd(), nullptr);
 }
 
