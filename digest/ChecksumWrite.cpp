@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "digest/ChecksumList.hpp"
 #include "runtime/Utf8Text.hpp"
 
 namespace hv {
@@ -56,8 +57,12 @@ std::optional<std::string> GnuListLine(std::u16string_view hex, std::u16string_v
 
 std::optional<std::string> SfvListLine(std::u16string_view name, std::u16string_view hex) {
     if (name.empty() || name.find_first_of(u"\n\r") != std::u16string_view::npos || name.front() == u';' ||
-        name.front() == u'#' || name.back() == u' ' || name.back() == u'\t')
+        name.front() == u'#' || name.front() == u'\uFEFF' || name.back() == u' ' || name.back() == u'\t')
         return std::nullopt;
+    // Names such as "CRC32 (x) =" would read back as another line form.
+    const std::u16string line = std::u16string(name) + u" " + std::u16string(hex);
+    const ChecksumLine back = ParseChecksumLine(line, ChecksumAlgorithm::Crc32);
+    if (back.kind != ChecksumLineKind::Entry || back.entry.name != name) return std::nullopt;
     const auto bytes = EncodeUtf8Strict(name);
     if (!bytes) return std::nullopt;
     return *bytes + " " + AsciiBytes(hex, true) + "\n";

@@ -21,8 +21,9 @@ std::optional<std::string> GnuListLine(std::u16string_view hex, std::u16string_v
 
 // "<name> <upper-case hex>\n", the form SFV tools write. SFV has no escapes,
 // so a name with an LF or CR, one that would read as a comment (";" or "#"
-// first) and one ending in a blank (read back without it) cannot be written:
-// none for those, as for the names GnuListLine refuses.
+// first), one starting with U+FEFF (read as the list's mark when first), one ending in a blank (read back without it) and one that would
+// make the line read as another form cannot be written: none for those, as
+// for the names GnuListLine refuses.
 std::optional<std::string> SfvListLine(std::u16string_view name, std::u16string_view hex);
 
 // The result box's text as a saved report: a UTF-8 mark, then the text with

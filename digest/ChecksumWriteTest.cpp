@@ -27,9 +27,10 @@ TEST(ChecksumWriteTest, GnuLinesAreLowerCaseBinaryAndEscapedOnlyWhenNeeded) {
 TEST(ChecksumWriteTest, SfvLinesAreUpperCaseAndRefuseWhatSfvCannotHold) {
     EXPECT_EQ(SfvListLine(u"disc 1/a b.iso", u"cbf43926"), "disc 1/a b.iso CBF43926\n");
     EXPECT_EQ(SfvListLine(u"校验.bin", u"00ABCDEF"), "\xE6\xA0\xA1\xE9\xAA\x8C.bin 00ABCDEF\n");
-    for (const std::u16string name : {std::u16string(u""), std::u16string(u"a\nb"), std::u16string(u"a\rb"),
+    for (const std::u16string& name : {std::u16string(u""), std::u16string(u"a\nb"), std::u16string(u"a\rb"),
                                       std::u16string(u";x"), std::u16string(u"#x"), std::u16string(u"x "),
-                                      std::u16string(u"x\t"), std::u16string(u"\xDC00")})
+                                      std::u16string(u"x\t"), std::u16string(u"\xDC00"),
+                                      std::u16string(u"CRC32 (x) ="), std::u16string(u"\uFEFFx")})
         EXPECT_FALSE(SfvListLine(name, u"CBF43926"));
 }
 

@@ -33,7 +33,7 @@ TEST(Utf8TextTest, IllFormedSequencesAreRefusedOrReplaced) {
 }
 
 TEST(Utf8TextTest, UnpairedSurrogatesCannotBeEncodedStrictly) {
-    for (const std::u16string text : {std::u16string(u"a\xD800"), std::u16string(u"\xDC00z"),
+    for (const std::u16string& text : {std::u16string(u"a\xD800"), std::u16string(u"\xDC00z"),
                                       std::u16string(u"\xDC00\xD800")}) {
         EXPECT_FALSE(EncodeUtf8Strict(text));
     }
