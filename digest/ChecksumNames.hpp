@@ -18,6 +18,9 @@
 //   drops those, and would open another file than the one named);
 //   the characters < > " | ? * and control characters 0-31;
 //   ".." above the root of the drive or share.
+// A drive letter may stand for a share (a mapped drive); only the platform
+// can tell, so the Windows side asks the drive's type of an absolute name's
+// root before it opens anything there.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/LongPath.hpp"
+
 namespace hv {
 namespace {
 
@@ -142,6 +144,15 @@ TEST(ChecksumNamesTest, NamesResolveToLocalPathsWithNothingLeftToParse) {
         EXPECT_EQ(ClassifyEntryName(c.name), c.form);
         EXPECT_EQ(ResolveEntryName(c.folder, c.name), c.path);
     }
+}
+
+// Under the extended-length prefix Windows parses nothing, so a long name
+// must already be resolved when the prefix goes on: no "..", no "/".
+TEST(ChecksumNamesTest, LongResolvedPathsTakeThePrefixAsTheyAre) {
+    const std::u16string deep(200, u'd');
+    const auto path = ResolveEntryName(u"D:\\lists\\" + deep, u"../" + deep + u"/./sub/" + deep + u".bin");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(ExtendedLengthPath(*path), u"\\\\?\\D:\\lists\\" + deep + u"\\sub\\" + deep + u".bin");
 }
 
 }  // namespace
