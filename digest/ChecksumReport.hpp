@@ -1,0 +1,55 @@
+#pragma once
+// The lines a verification of a checksum list appends to the result box:
+//   校验文件：<the list's full path>
+//   <one line per entry, in the list's order, e.g. 正确：<name as the list wrote it>>
+//   校验结果：8 个正确，1 个错误，1 个缺失
+//   <a blank line>
+// Every line ends with CR LF. With a converter (Traditional Chinese mode) the
+// labels are converted and the path and names never are.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "digest/ReportBlock.hpp"
+
+namespace hv {
+
+enum class EntryResult { Correct, Wrong, Missing, Unreadable, Refused };
+
+inline constexpr char16_t kChecksumListLabel[] = u"校验文件：";
+inline constexpr char16_t kChecksumSummaryLabel[] = u"校验结果：";
+inline constexpr char16_t kChecksumStopped[] = u"（已停止）";
+
+// The label of an entry's line ("正确：", ...).
+std::u16string_view EntryResultLabel(EntryResult result);
+
+// 正确 when `actual` is the expected value, 错误 otherwise (case ignored).
+EntryResult CompareEntryValue(std::u16string_view expected, std::u16string_view actual);
+
+// How many entries had each result, and how many lines were not read.
+class ChecksumTally {
+public:
+    void Add(EntryResult result) { ++counts_[static_cast<std::size_t>(result)]; }
+    std::size_t Count(EntryResult result) const { return counts_[static_cast<std::size_t>(result)]; }
+
+    std::size_t unrecognisedLines = 0;
+    bool stopped = false;
+
+private:
+    std::array<std::size_t, 5> counts_{};
+};
+
+// "校验文件：<path>\r\n".
+std::u16string ChecksumListLine(std::u16string_view listPath, const TextConverter& convert = {});
+
+// "<label><name>\r\n".
+std::u16string EntryResultLine(EntryResult result, std::u16string_view name, const TextConverter& convert = {});
+
+// The summary and the blank line that ends the block: the counts in the order
+// 正确, 错误, 缺失, 无法读取, 拒绝, each only when not zero except 正确, which
+// is always there; then "，N 行无法识别" when lines were not read, and
+// "（已停止）" when the verification was stopped. Converted as one line.
+std::u16string ChecksumSummaryLines(const ChecksumTally& tally, const TextConverter& convert = {});
+
+}  // namespace hv
