@@ -6,8 +6,13 @@ hv_core_library(hv_checksums ${hv_checksums_sources})
 target_link_libraries(hv_checksums PUBLIC hv_digest hv_runtime)
 
 if(BUILD_TESTING)
-    hv_test(checksums_tests ChecksumListTest.cpp ChecksumListReaderTest.cpp ChecksumNamesTest.cpp
-        ChecksumReportTest.cpp ChecksumWriteTest.cpp ChecksumToolsTest.cpp LIBS hv_checksums)
+    set(hv_checksums_tests ChecksumListTest.cpp ChecksumListReaderTest.cpp ChecksumNamesTest.cpp
+        ChecksumReportTest.cpp ChecksumWriteTest.cpp)
+    if(NOT WIN32)
+        # Against Debian's md5sum, sha1sum and sha256sum, which only the native build can run.
+        list(APPEND hv_checksums_tests ChecksumToolsTest.cpp)
+    endif()
+    hv_test(checksums_tests ${hv_checksums_tests} LIBS hv_checksums)
 endif()
 
 if(HV_FUZZ)

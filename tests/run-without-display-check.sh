@@ -12,7 +12,7 @@ printf abc >'报告 一.txt'
 touch -d '2012-03-04 05:06:07' '报告 一.txt'
 shot=$root/build/run-screenshot.png
 
-if ! env -u DISPLAY -u WAYLAND_DISPLAY "$root/tools/run" '报告 一.txt' >"$work/out" 2>"$work/err"; then
+if ! env -u DISPLAY -u WAYLAND_DISPLAY HV_RUN_BUILT=1 "$root/tools/run" '报告 一.txt' >"$work/out" 2>"$work/err"; then
     cat "$work/err"
     echo "tools/run failed"
     exit 1
