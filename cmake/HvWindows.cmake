@@ -1,6 +1,10 @@
 # Windows build: static runtime, GoogleTest from Debian's sources, tests under Wine.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+# The same sources give the same bytes: no link time in the PE header, no
+# source or build folder in the code.
+add_link_options(-Wl,--no-insert-timestamp)
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 
 # The distribution tree is staged inside the build tree; tests use it as a
 # user would, and `cmake --install` copies it out.

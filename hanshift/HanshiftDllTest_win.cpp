@@ -256,22 +256,13 @@ std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name) {
     return value;
 }
 
-TEST_F(HanshiftDllTest, VersionRecordSays300) {
+// Its version numbers are the program's (tests/ReleaseTest_win.cpp).
+TEST_F(HanshiftDllTest, VersionRecordNamesTheProduct) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(DllPath().c_str(), &ignored);
     ASSERT_GT(size, 0u);
     std::vector<BYTE> info(size);
     ASSERT_TRUE(GetFileVersionInfoW(DllPath().c_str(), 0, size, info.data()));
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00030000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00030000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
-    EXPECT_TRUE(VersionString(info, L"FileVersion") == L"3.0.0.0");
-    EXPECT_TRUE(VersionString(info, L"ProductVersion") == L"3.0.0.0");
     EXPECT_TRUE(VersionString(info, L"ProductName") == L"Hashvane");
     EXPECT_FALSE(VersionString(info, L"CompanyName").empty());
     EXPECT_FALSE(VersionString(info, L"FileDescription").empty());

@@ -39,6 +39,9 @@ HFONT FontOf(const FontDescription& font, int dpi) {
                          font.face.empty() ? L"Tahoma" : W(font.face));
 }
 
+// The resolution the skin's pictures are drawn for.
+constexpr int kSkinDpi = 96;
+
 int ScreenDpi() {
     HDC screen = ::GetDC(nullptr);
     const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
@@ -119,7 +122,11 @@ bool Skin_Caption::Create(HWND parent, int id) {
     if (!RegisterClassOnce(kClassName, nullptr, static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)))) return false;
     const int dpi = ScreenDpi();
     barFont_ = FontOf(font_, dpi);
-    titleFont_ = FontOf(FontDescription{u"Trebuchet MS", 1125, true}, dpi);
+    // The title is drawn into the skin's pictures, which keep their pixels at
+    // every resolution (YOFFSET and the bar's height are skin pixels): it keeps
+    // the size it has on the screen the skin was drawn for, or a larger screen
+    // resolution would push it past the bar's lower edge.
+    titleFont_ = FontOf(FontDescription{u"Trebuchet MS", 1125, true}, kSkinDpi);
     RECT client{};
     ::GetClientRect(parent, &client);
     return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, client.right, 0, parent,
