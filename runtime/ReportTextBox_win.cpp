@@ -17,6 +17,9 @@ namespace hv {
 namespace {
 
 constexpr UINT_PTR kDragScrollTimer = 1;
+// Brings the scroll bar up to date: posted once for any number of changes,
+// since drawing the bar costs more than appending a thousand lines.
+constexpr UINT kUpdateScrollBar = WM_USER + 0x301;
 
 const wchar_t* Wide(std::u16string_view text) { return reinterpret_cast<const wchar_t*>(text.data()); }
 
@@ -157,6 +160,7 @@ private:
     void ScrollRows(long rows);
     void ScrollCaretIntoView();
     void UpdateScrollBar();
+    void SetScrollBar();
     void PlaceCaret();
 
     HWND hwnd_;
@@ -169,6 +173,7 @@ private:
     bool redraw_ = true;
     bool modified_ = false;
     bool dragging_ = false;
+    bool scrollBarPosted_ = false;
     POINT dragAt_{};
     int wheelRest_ = 0;
 };
@@ -279,6 +284,7 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             Redraw();
             return 0;
         case EM_GETMARGINS: return MAKELONG(layout_.LeftMargin(), layout_.RightMargin());
+        case kUpdateScrollBar: SetScrollBar(); return 0;
         case kTextBoxWrappedLines: return static_cast<LRESULT>(layout_.WrappedLines());
         default: return ::DefWindowProcW(hwnd_, msg, wp, lp);
     }
@@ -341,10 +347,14 @@ LRESULT ReportTextBox::CharFromPos(LPARAM point) {
     return MAKELRESULT(static_cast<WORD>(offset), static_cast<WORD>(text_.LineOf(offset)));
 }
 
+// A caret that showed before the resize shows after it.
 void ReportTextBox::OnSize() {
     RECT client;
     ::GetClientRect(hwnd_, &client);
+    const long down = layout_.RowsFromTop(layout_.RowOf(caret_), static_cast<long>(layout_.PageRows()) + 1);
+    const bool caretShowed = down >= 0 && down < static_cast<long>(layout_.PageRows());
     layout_.SetClient(client);
+    if (caretShowed) ScrollCaretIntoView();
     UpdateScrollBar();
     PlaceCaret();
     Redraw();
@@ -832,6 +842,13 @@ void ReportTextBox::OnVScroll(int code) {
 // The bar counts logical lines: its page is the client's rows, its end the
 // line on the top when the last row shows at the bottom.
 void ReportTextBox::UpdateScrollBar() {
+    if (scrollBarPosted_ || !redraw_) return;
+    scrollBarPosted_ = ::PostMessageW(hwnd_, kUpdateScrollBar, 0, 0) != FALSE;
+    if (!scrollBarPosted_) SetScrollBar();
+}
+
+void ReportTextBox::SetScrollBar() {
+    scrollBarPosted_ = false;
     if (!redraw_ || (::GetWindowLongW(hwnd_, GWL_STYLE) & WS_VSCROLL) == 0) return;
     const std::size_t page = layout_.PageRows();
     SCROLLINFO info{};
