@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "runtime/Controls_win.hpp"
+#include "runtime/ReportTextBox_win.hpp"
 
 namespace hv::main_design {
 
@@ -24,7 +25,7 @@ inline constexpr int kIconImage3 = 3;
 inline constexpr DWORD kCheckStyle = BS_3STATE | WS_TABSTOP;
 inline constexpr DWORD kButtonStyle = BS_PUSHBUTTON | WS_TABSTOP;
 
-inline const ControlDesign kText1Design{kText1, L"EDIT", u"", 200, 600, 6975, 2535,
+inline const ControlDesign kText1Design{kText1, kReportTextBoxClass, u"", 200, 600, 6975, 2535,
                                         ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL |
                                             WS_TABSTOP,
                                         WS_EX_CLIENTEDGE};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ReportTextBox_win.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/WideText_win.hpp"
 
@@ -60,8 +61,9 @@ void CheckBox::SetValue(std::int16_t value) {
 }
 
 bool TextBox::Create(HWND parent, const ControlDesign& design, int twipsPerPixel, HFONT font) {
-    if (!Control::Create(parent, design, twipsPerPixel, font)) return false;
-    // The default limit (about 30,000 characters) would silently cut long reports.
+    if (!RegisterReportTextBox() || !Control::Create(parent, design, twipsPerPixel, font)) return false;
+    // A system edit box would cut long reports at its default limit (about
+    // 30,000 characters); ours has none, and says so.
     ::SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
     return true;
 }

@@ -60,7 +60,8 @@ public:
     void Toggle() { SetValue(Value() == 1 ? 0 : 1); }
 };
 
-// A multi-line edit box that holds any amount of text.
+// A multi-line edit box that holds any amount of text: a ReportTextBox
+// window, which answers the system edit box's messages.
 class TextBox : public Control {
 public:
     bool Create(HWND parent, const ControlDesign& design, int twipsPerPixel, HFONT font);

@@ -10,9 +10,13 @@
 //   large:  one 1 GiB file in the page cache: the report with CRC32, SHA1 and
 //           MD5 on against the slowest of them alone, the default report
 //           against the slower of SHA1 and MD5 alone.
+//   box:    1,000-block batches appended to the result box up to `files`
+//           blocks (100,000 by default; 1,000,000 for the large case):
+//           cost per batch near 10,000, 100,000 and 1,000,000 blocks,
+//           working set against the text, and a resize with the full box.
 // Every run shows the window and records the longest time it went without a
 // paint while a probe asked for one every 20 ms.
-//   report_bench [all|small|many|empty|large] [files]
+//   report_bench [all|small|many|empty|large|steps|box] [files]
 #include <windows.h>
 #include <psapi.h>
 #include <commctrl.h>
@@ -269,41 +273,71 @@ void StepsBench(hv::Common_MD5_View& view, int count) {
 }
 
 // What showing blocks in the result box costs as its text grows: batches of
-// `batch` blocks appended the way a folder report shows them, timed apart.
+// 1,000 blocks appended the way a folder report shows them, each timed; the
+// figures of the batches just before each checkpoint, the working set's
+// growth against the text (UTF-16), and resizes of the window with the full box.
 void BoxBench(hv::Common_MD5_View& view, int blocks) {
     const std::u16string block =
         u"文件名称：C:\\Users\\someone\\Documents\\photos\\2012\\IMG_0001.JPG\r\n文件大小：4096 字节\r\n"
         u"修改时间：3/4/2012 5:06:07 AM\r\nSHA1值   ：DA39A3EE5E6B4B0D3255BFEF95601890AFD80709\r\n"
         u"MD5值     ：D41D8CD98F00B204E9800998ECF8427E\r\n\r\n";
     view.Text1.SetText(u"");
+    hv::DoEvents();
     constexpr int kBatch = 1000;
     std::u16string batch;
     for (int i = 0; i < kBatch; ++i) batch += block;
     const double before = WorkingSetMiB();
-    double append = 0, caret = 0, lock = 0;
-    for (int done = 0; done < blocks; done += kBatch) {
+    std::vector<int> checkpoints{kBatch * 10, 100000, 1000000, blocks};
+    std::sort(checkpoints.begin(), checkpoints.end());
+    checkpoints.erase(std::unique(checkpoints.begin(), checkpoints.end()), checkpoints.end());
+    std::erase_if(checkpoints, [&](int at) { return at > blocks; });
+    double append = 0, caret = 0, events = 0;
+    int since = 0;
+    for (int done = kBatch; done <= blocks; done += kBatch) {
         auto t = Clock::now();
         {
             hv::WindowUpdateLock locked(view.Text1.Hwnd());
-            lock += Since(t);
-            t = Clock::now();
             view.Text1.Append(batch);
             append += Since(t);
             t = Clock::now();
             view.Text1.MoveCaretToEnd();
             caret += Since(t);
-            t = Clock::now();
         }
-        lock += Since(t);
-        hv::DoEvents();
-        if ((done + kBatch) % (blocks / 5) == 0) {
-            std::printf("box at %d blocks (%zu chars): per batch of %d so far: append %.1f ms, caret %.1f ms, "
-                        "lock %.1f ms; working set grew %.1f MiB\n",
-                        done + kBatch, view.Text1.TextLength(), kBatch, append * 1e3 / ((done + kBatch) / kBatch),
-                        caret * 1e3 / ((done + kBatch) / kBatch), lock * 1e3 / ((done + kBatch) / kBatch),
-                        WorkingSetMiB() - before);
-        }
+        t = Clock::now();
+        hv::DoEvents();  // the box paints its last rows
+        events += Since(t);
+        ++since;
+        if (std::find(checkpoints.begin(), checkpoints.end(), done) == checkpoints.end()) continue;
+        const double textMiB = static_cast<double>(view.Text1.TextLength()) * 2 / (1024.0 * 1024.0);
+        const double grew = WorkingSetMiB() - before;
+        std::printf("box at %d blocks (%zu chars, %.1f MiB as UTF-16): per batch of %d blocks over the last %d: "
+                    "append %.2f ms, caret %.2f ms, paint %.2f ms; working set grew %.1f MiB, growth/text %.2f\n",
+                    done, view.Text1.TextLength(), textMiB, kBatch, since, append * 1e3 / since,
+                    caret * 1e3 / since, events * 1e3 / since, grew, grew / textMiB);
+        append = caret = events = 0;
+        since = 0;
     }
+    RECT frame;
+    ::GetWindowRect(view.Hwnd(), &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const auto resizeTo = [&](int w) {
+        const auto t = Clock::now();
+        ::SetWindowPos(view.Text1.Hwnd(), nullptr, 0, 0, w, 169, SWP_NOMOVE | SWP_NOZORDER);
+        ::UpdateWindow(view.Text1.Hwnd());
+        hv::DoEvents();
+        return Since(t);
+    };
+    RECT box;
+    ::GetWindowRect(view.Text1.Hwnd(), &box);
+    const int boxWidth = box.right - box.left;
+    const double narrower = resizeTo(boxWidth - 120), back = resizeTo(boxWidth);
+    std::printf("resize of the full box (%zu chars): narrower %.1f ms, back %.1f ms\n", view.Text1.TextLength(),
+                narrower * 1e3, back * 1e3);
+    const auto t = Clock::now();
+    ::SetWindowPos(view.Hwnd(), nullptr, 0, 0, width + 100, height + 60, SWP_NOMOVE | SWP_NOZORDER);
+    ::UpdateWindow(view.Hwnd());
+    hv::DoEvents();
+    std::printf("resize of the window with the full box: %.1f ms\n", Since(t) * 1e3);
 }
 
 void LargeFileBench(hv::Common_MD5_View& view, PaintProbe& probe) {

@@ -1,0 +1,21 @@
+#pragma once
+// A multi-line edit box of our own for texts of millions of lines: it keeps
+// the text and its line starts (TextLines), wraps only the lines it paints or
+// hit-tests, and answers the edit control's messages the program and its
+// tests use. The scroll bar counts logical lines, and so do the line
+// messages (EM_GETLINECOUNT, EM_LINEINDEX, EM_LINEFROMCHAR,
+// EM_GETFIRSTVISIBLELINE).
+#include <windows.h>
+
+namespace hv {
+
+inline constexpr wchar_t kReportTextBoxClass[] = L"HashvaneReportText";
+
+// How many logical lines the box has wrapped since it was created: what a
+// resize or a scroll costs, for tests and benchmarks.
+inline constexpr UINT kTextBoxWrappedLines = WM_USER + 0x300;
+
+// Registers the window class once per process.
+bool RegisterReportTextBox();
+
+}  // namespace hv
