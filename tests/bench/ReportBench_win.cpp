@@ -32,6 +32,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
+#include "app/Shell.hpp"
 #include "digest/BinaryFileStream_Class.hpp"
 #include "digest/CRC32_Class.hpp"
 #include "digest/FileDigests_win.hpp"
@@ -382,6 +383,56 @@ void LargeFileBench(hv::Common_MD5_View& view, PaintProbe& probe) {
     ::RemoveDirectoryW(hv::W(folder));
 }
 
+void EmptyTheClipboard() {
+    if (!::OpenClipboard(nullptr)) return;
+    ::EmptyClipboard();
+    ::CloseClipboard();
+}
+
+// A hash on the clipboard: a 64-digit one brings SHA-256 into the one read of
+// a large file; a 40-digit one costs a folder of small files only its check.
+void ClipboardBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
+    const std::u16string folder = TempFolder(L"hv-report-bench-clip");
+    const std::u16string path = folder + u"\\large.bin";
+    std::vector<char> block(1 << 20);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + (i >> 9));
+    WriteBytes(path, block, 1024);
+    DigestsAlone(path);
+
+    constexpr int kRounds = 3;
+    const double sha1 = Best(kRounds, [&] { hv::GetFileHash(path, hv::CALG_SHA1_ID); });
+    const double md5 = Best(kRounds, [&] { hv::GetFileHash(path, hv::CALG_MD5_ID); });
+    const double sha256 = Best(kRounds, [&] { hv::GetFileHash(path, hv::CALG_SHA256_ID); });
+    hv::PutTextOnClipboard(nullptr, std::u16string(64, u'a'));
+    double gap = 0;
+    const double report = Best(kRounds, [&] {
+        view.Text1.SetText(u"");
+        view.CurrentFile = path;
+        gap = std::max(gap, probe.LongestGapDuring([&] { view.ReportFile(); }));
+    });
+    const double slowest = std::max({sha1, md5, sha256});
+    std::printf("1 GiB file alone: SHA1 %.2f s, MD5 %.2f s, SHA-256 %.2f s\n", sha1, md5, sha256);
+    std::printf("1 GiB file, default options, 64 digits on the clipboard: report %.2f s, slowest alone %.2f s, "
+                "report/slowest %.3f; longest paint gap %.0f ms\n",
+                report, slowest, report / slowest, gap * 1e3);
+    ::DeleteFileW(hv::W(path));
+    ::RemoveDirectoryW(hv::W(folder));
+
+    TestFolder small(L"hv-bench-clip-small", count, 4096);
+    hv::bench::ReferenceWalk(small.path);
+    double without = 1e9, with = 1e9;
+    for (int round = 0; round < kRounds; ++round) {  // alternating, so both see the same machine
+        EmptyTheClipboard();
+        without = std::min(without, ReportFolderOnce(view, probe, small.path).seconds);
+        hv::PutTextOnClipboard(nullptr, std::u16string(40, u'b'));
+        with = std::min(with, ReportFolderOnce(view, probe, small.path).seconds);
+    }
+    EmptyTheClipboard();
+    std::printf("%d files of 4 KiB: report %.2f s without a hash on the clipboard, %.2f s with 40 digits; "
+                "with/without %.3f\n",
+                count, without, with, with / without);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -392,6 +443,7 @@ int wmain(int argc, wchar_t** argv) {
     view.Show(SW_SHOWNORMAL);
     hv::DoEvents();
     PaintProbe probe(view.Hwnd());
+    EmptyTheClipboard();  // no hash left there by anyone checks the files here
     const std::wstring which = argc > 1 ? argv[1] : L"all";
     const auto files = [&](int otherwise) { return argc > 2 ? std::stoi(argv[2]) : otherwise; };
     if (which == L"all" || which == L"small") SmallFilesBench(view, probe, files(10000));
@@ -400,5 +452,6 @@ int wmain(int argc, wchar_t** argv) {
     if (which == L"all" || which == L"large") LargeFileBench(view, probe);
     if (which == L"steps") StepsBench(view, files(2000));
     if (which == L"box") BoxBench(view, files(100000));
+    if (which == L"clipboard") ClipboardBench(view, probe, files(10000));
     return 0;
 }
