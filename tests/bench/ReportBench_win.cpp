@@ -164,7 +164,10 @@ struct FolderRun {
     Clock::time_point ended;
 };
 
-FolderRun ReportFolderOnce(hv::Common_MD5_View& view, PaintProbe& probe, const std::u16string& folder,
+// With a probe, the window is asked for a paint every 20 ms meanwhile (far
+// more than a report needs), and the run records the longest gap; without
+// one the run is timed alone.
+FolderRun ReportFolderOnce(hv::Common_MD5_View& view, PaintProbe* probe, const std::u16string& folder,
                            const std::function<void(std::size_t)>& afterEach = {}) {
     FolderRun run;
     view.Text1.SetText(u"");
@@ -175,11 +178,15 @@ FolderRun ReportFolderOnce(hv::Common_MD5_View& view, PaintProbe& probe, const s
         run.at.push_back(Since(start));
         if (afterEach) afterEach(run.at.size());
     };
-    run.longestGap = probe.LongestGapDuring([&] {
+    const auto report = [&] {
         view.CurrentFolder = folder;
         view.ReportFolder();
         run.ended = Clock::now();
-    });
+    };
+    if (probe)
+        run.longestGap = probe->LongestGapDuring(report);
+    else
+        report();
     run.seconds = std::chrono::duration<double>(run.ended - start).count();
     view.OnFolderFileReported = nullptr;
     run.workingSetGrowth = WorkingSetMiB() - before;
@@ -191,34 +198,38 @@ double ReferenceTime(const std::u16string& folder) {
     return Best(3, [&] { hv::bench::ReferenceWalk(folder); });
 }
 
-void PrintAgainstReference(const char* what, const FolderRun& run, double reference) {
+void PrintAgainstReference(const char* what, const FolderRun& run, double reference, const FolderRun& painted) {
     std::printf("%s: report %.2f s (%zu blocks), reference walk %.2f s, report/reference %.2f; "
-                "longest paint gap %.0f ms\n",
-                what, run.seconds, run.at.size(), reference, run.seconds / reference, run.longestGap * 1e3);
+                "asked for paints every 20 ms: report %.2f s, longest paint gap %.0f ms\n",
+                what, run.seconds, run.at.size(), reference, run.seconds / reference, painted.seconds,
+                painted.longestGap * 1e3);
 }
 
 void SmallFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-small", count, 4096);
     hv::bench::ReferenceWalk(folder.path);  // into the page cache
     const double reference = ReferenceTime(folder.path);
-    const FolderRun run = ReportFolderOnce(view, probe, folder.path);
-    PrintAgainstReference("small files (4 KiB), default options", run, reference);
+    const FolderRun run = ReportFolderOnce(view, nullptr, folder.path);
+    PrintAgainstReference("small files (4 KiB), default options", run, reference,
+                          ReportFolderOnce(view, &probe, folder.path));
 }
 
 void EmptyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-empty", count, 0);
     hv::bench::ReferenceWalk(folder.path);
     const double reference = ReferenceTime(folder.path);
-    const FolderRun run = ReportFolderOnce(view, probe, folder.path);
-    PrintAgainstReference("empty files, default options", run, reference);
+    const FolderRun run = ReportFolderOnce(view, nullptr, folder.path);
+    PrintAgainstReference("empty files, default options", run, reference, ReportFolderOnce(view, &probe, folder.path));
 }
 
 void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-many", count, 1024);
     hv::bench::ReferenceWalk(folder.path);
     const double reference = ReferenceTime(folder.path);
-    const FolderRun run = ReportFolderOnce(view, probe, folder.path);
-    PrintAgainstReference("many files (1 KiB), default options", run, reference);
+    const FolderRun run = ReportFolderOnce(view, nullptr, folder.path);
+    std::printf("many files (1 KiB), default options: report %.2f s (%zu blocks), reference walk %.2f s, "
+                "report/reference %.2f\n",
+                run.seconds, run.at.size(), reference, run.seconds / reference);
     const std::size_t tenth = run.at.size() / 10;
     const double first = run.at[tenth - 1] / static_cast<double>(tenth);
     const double last = (run.at.back() - run.at[run.at.size() - 1 - tenth]) / static_cast<double>(tenth);
@@ -230,7 +241,7 @@ void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
 
     // The stop command, pressed as a user presses it, half way through.
     Clock::time_point pressed{};
-    const FolderRun stopped = ReportFolderOnce(view, probe, folder.path, [&](std::size_t done) {
+    const FolderRun stopped = ReportFolderOnce(view, &probe, folder.path, [&](std::size_t done) {
         if (done != folder.files.size() / 2) return;
         pressed = Clock::now();
         ::PostMessageW(view.Command5.Hwnd(), BM_CLICK, 0, 0);
@@ -423,9 +434,9 @@ void ClipboardBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     double without = 1e9, with = 1e9;
     for (int round = 0; round < kRounds; ++round) {  // alternating, so both see the same machine
         EmptyTheClipboard();
-        without = std::min(without, ReportFolderOnce(view, probe, small.path).seconds);
+        without = std::min(without, ReportFolderOnce(view, nullptr, small.path).seconds);
         hv::PutTextOnClipboard(nullptr, std::u16string(40, u'b'));
-        with = std::min(with, ReportFolderOnce(view, probe, small.path).seconds);
+        with = std::min(with, ReportFolderOnce(view, nullptr, small.path).seconds);
     }
     EmptyTheClipboard();
     std::printf("%d files of 4 KiB: report %.2f s without a hash on the clipboard, %.2f s with 40 digits; "
