@@ -6,8 +6,13 @@ hv_core_library(hv_checksums ${hv_checksums_sources})
 target_link_libraries(hv_checksums PUBLIC hv_digest hv_runtime)
 
 if(BUILD_TESTING)
+    # Debian's own md5sum and its kin run beside the native build only.
+    set(hv_checksums_tool_tests "")
+    if(NOT WIN32)
+        set(hv_checksums_tool_tests ChecksumToolsTest.cpp)
+    endif()
     hv_test(checksums_tests ChecksumListTest.cpp ChecksumListReaderTest.cpp ChecksumNamesTest.cpp
-        ChecksumReportTest.cpp ChecksumWriteTest.cpp ChecksumToolsTest.cpp LIBS hv_checksums)
+        ChecksumReportTest.cpp ChecksumWriteTest.cpp ${hv_checksums_tool_tests} LIBS hv_checksums)
 endif()
 
 if(HV_FUZZ)
