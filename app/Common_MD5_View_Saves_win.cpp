@@ -60,7 +60,7 @@ std::vector<std::u16string> SystemEditTexts() {
 }
 
 void AddItem(HMENU menu, UINT id, const std::u16string& text, bool enabled) {
-    ::AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, W(text));
+    ::AppendMenuW(menu, static_cast<UINT>(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED)), id, W(text));
 }
 
 bool SameFolder(const std::u16string& a, const std::u16string& b) {
@@ -72,6 +72,13 @@ bool SameFolder(const std::u16string& a, const std::u16string& b) {
     return ::CompareStringOrdinal(W(x), static_cast<int>(x.size()), W(y), static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
 }
 
+// `path` with "/" between its folders and after its last.
+std::u16string Slashed(std::u16string path) {
+    std::replace(path.begin(), path.end(), u'\\', u'/');
+    if (path.empty() || path.back() != u'/') path += u'/';
+    return path;
+}
+
 // How a list saved in `listFolder` names the files of `reported`: from the
 // list's folder when the reported folder lies inside it, or by full path.
 std::u16string NamePrefix(const std::u16string& listFolder, const std::u16string& reported) {
@@ -81,11 +88,8 @@ std::u16string NamePrefix(const std::u16string& listFolder, const std::u16string
     if (reported.size() > inside.size() &&
         ::CompareStringOrdinal(W(inside), static_cast<int>(inside.size()), W(reported), static_cast<int>(inside.size()),
                                TRUE) == CSTR_EQUAL)
-        return *RelativeListName(listFolder, reported) + u"/";
-    std::u16string full = reported;
-    std::replace(full.begin(), full.end(), u'\\', u'/');
-    if (full.back() != u'/') full += u'/';
-    return full;
+        return Slashed(reported.substr(inside.size()));
+    return Slashed(reported);
 }
 
 std::u16string FolderNameOf(const std::u16string& folder) {

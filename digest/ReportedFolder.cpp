@@ -43,7 +43,12 @@ std::optional<std::u16string> HexOf(const FileValues& values, ChecksumAlgorithm 
 
 }  // namespace
 
-ReportedFolder::ReportedFolder(std::u16string folder) : folder_(std::move(folder)) {}
+ReportedFolder::ReportedFolder(std::u16string folder) : folder_(std::move(folder)) {
+    // "C:\data\" is "C:\data"; a drive's root keeps its backslash.
+    while (folder_.size() > 1 && (folder_.back() == u'\\' || folder_.back() == u'/') &&
+           !(folder_.size() == 3 && folder_[1] == u':'))
+        folder_.pop_back();
+}
 
 void ReportedFolder::Add(const FileValues& values) {
     File file;

@@ -16,7 +16,8 @@ namespace hv {
 
 class ReportedFolder {
 public:
-    // `folder`: the folder the report listed, as it named its files.
+    // `folder`: the folder the report listed, as it named its files; kept
+    // without a trailing separator.
     explicit ReportedFolder(std::u16string folder);
 
     // One file's values, in report order. Only digests the block showed are

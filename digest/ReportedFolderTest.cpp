@@ -32,6 +32,8 @@ TEST(ReportedFolderTest, ListsOfEachAlgorithmFromTheKeptValues) {
     stopped.stopped = true;
     folder.Add(stopped);
     EXPECT_EQ(folder.Files(), 7u);
+    EXPECT_EQ(folder.Folder(), u"C:\\data");
+    EXPECT_EQ(ReportedFolder(u"C:\\").Folder(), u"C:\\");
     EXPECT_TRUE(folder.Has(ChecksumAlgorithm::Md5));
     EXPECT_TRUE(folder.Has(ChecksumAlgorithm::Sha1));
     EXPECT_TRUE(folder.Has(ChecksumAlgorithm::Crc32));
