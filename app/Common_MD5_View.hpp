@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "digest/ChecksumList.hpp"
 #include "digest/ClipboardCheck.hpp"
 #include "digest/DigestFanOut_win.hpp"
 #include "digest/ReportBlock.hpp"
+#include "digest/ReportedFolder.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/Window_win.hpp"
 #include "skin/Skin_Border.hpp"
@@ -60,9 +62,30 @@ public:
     // A single file's report gives the values its block shows.
     FileValues ReportFile();
     void ReportFolder();
+    // A folder report or a checksum list's verification runs: one at a time.
     bool FolderReportRunning() const { return folderReportRunning_; }
-    // Folders opened or dropped while a folder report runs, reported after it.
-    const std::deque<std::u16string>& QueuedFolders() const { return queuedFolders_; }
+    // Folders and checksum lists opened or dropped while one runs, reported
+    // and verified after it, in their order.
+    struct QueuedReport {
+        std::u16string path;
+        bool checksumList = false;
+    };
+    const std::deque<QueuedReport>& QueuedReports() const { return queued_; }
+
+    // A checksum list opened or dropped, after its own block: each of its
+    // entries checked against the file it names (app/Common_MD5_View_Checksums_win.cpp).
+    void VerifyChecksumList(const std::u16string& listPath);
+
+    // The result box's context menu: the edit control's own commands (their
+    // ids are the messages they send the box), then the two saves. A right
+    // click shows what BuildResultBoxMenu builds and runs OnContextCommand
+    // with the item chosen. The caller destroys the menu.
+    static constexpr int kSaveReportCommand = 0x7F01;
+    static constexpr int kSaveChecksumListCommand = 0x7F02;
+    HMENU BuildResultBoxMenu();
+    void OnContextCommand(int id);
+    // The values of the last folder report that ended, until the box is cleared.
+    const ReportedFolder* FolderToSave() const { return folderToSave_.get(); }
     bool SkinApplied() const { return skinApplied_; }
     // The more-tools window while it is open, or null.
     Common_About_Form* AboutForm() const;
@@ -112,12 +135,19 @@ public:
     using FolderBrowser = std::function<bool(HWND owner, std::u16string& path, const std::u16string& prompt, UINT flags)>;
     using FileDialog = std::function<bool(HWND owner, const std::u16string& filter, std::u16string& path)>;
     using ProgramStarter = std::function<bool(const std::u16string& application, const std::u16string& commandLine)>;
+    // The save dialog: `filterIndex` (1-based) goes in as the one preselected
+    // and comes back as the one chosen.
+    using SaveDialog = std::function<bool(HWND owner, const std::u16string& filter, const std::u16string& defaultName,
+                                          const std::u16string& initialFolder, std::u16string& path, int& filterIndex)>;
     FolderBrowser BrowseFolder;
     FileDialog OpenFile;
+    SaveDialog SaveFile;
     ProgramStarter Launch;
     std::function<void(HWND)> StartWindowDrag;
-    // Called after each file of a folder report has its block.
+    // Called after each file of a folder report has its block, and after
+    // each entry of a verification has its line.
     std::function<void()> OnFolderFileReported;
+    std::function<void()> OnChecksumEntryVerified;
 
 private:
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
@@ -142,6 +172,21 @@ private:
     // Reports CurrentFolder's tree; false when it was stopped or the window is closing.
     bool ReportOneFolder();
     void ReportOrQueueFolder(const std::u16string& folder);
+    // Runs `report`, then the folders and lists that wait, unless one is stopped.
+    void ReportInTurn(const std::function<bool()>& report);
+    // Verifies one list; false when it was stopped or the window is closing.
+    bool VerifyOneList(const std::u16string& listPath);
+    // The folder report's values, kept for saving as a checksum list.
+    void StartFolderRecord();
+    void RecordFolderFile(const FileValues& values);
+    void EndFolderRecord();
+    void Text1_ContextMenu(LPARAM at);
+    void SaveReport();
+    void SaveChecksumList();
+    // Writes `bytes` as `path`; a failure appends why to the box.
+    bool SaveOrSayWhy(const std::u16string& path, const std::string& bytes);
+    // A line of our own after the report, then a blank line.
+    void AppendNote(const std::u16string& line);
     bool ReportRunning() const { return folderReportRunning_ || fileReports_ > 0; }
     bool FolderReportPendingOrRunning() const { return folderBrowsing_ || folderReportRunning_; }
     // Runs one of the modal dialogs, with the commands that open them held
@@ -171,7 +216,9 @@ private:
     StopFlag abandonFile_{false};
     // Closing waits for the running report to let go; nothing new starts meanwhile.
     bool closeAfterReport_ = false;
-    std::deque<std::u16string> queuedFolders_;
+    std::deque<QueuedReport> queued_;
+    std::unique_ptr<ReportedFolder> folderRecord_;          // the running folder report's
+    std::shared_ptr<const ReportedFolder> folderToSave_;    // the last one that ended
     std::vector<std::u16string> pathsOnceRunning_;
     bool skinApplied_ = false;
     ParentBackground background_;  // from the skin, once its bar has drawn

@@ -40,7 +40,12 @@ void Common_MD5_View::Form_MouseDown(int button) {
 
 void Common_MD5_View::Form_DblClick() { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
-void Common_MD5_View::Command1_Click() { PickAndReport(); }
+// A checksum list opened gets its block, then its verification.
+void Common_MD5_View::Command1_Click() {
+    const std::optional<FileValues> values = PickAndReport();
+    if (values && values->md5 && IsChecksumListName(values->path) && hwnd_ && !closeAfterReport_)
+        VerifyChecksumList(values->path);
+}
 
 std::optional<FileValues> Common_MD5_View::PickAndReport() {
     if (dialogOpen_ || closeAfterReport_) return std::nullopt;
@@ -69,6 +74,7 @@ void Common_MD5_View::Command3_Click() {
 
 void Common_MD5_View::Command4_Click() {
     Text1.SetText(u"");
+    folderToSave_.reset();  // its report is gone from the box
     Command3.SetEnabled(false);
     Command4.SetEnabled(false);
 }
@@ -132,7 +138,9 @@ void Common_MD5_View::ReportPathsGiven(const std::vector<std::u16string>& paths)
             ReportOrQueueFolder(path);
         } else {
             CurrentFile = path;
-            ReportFile();
+            const FileValues values = ReportFile();
+            // A checksum list that could be read is verified after its block.
+            if (values.md5 && IsChecksumListName(path) && hwnd_ && !closeAfterReport_) VerifyChecksumList(path);
         }
     }
     if (hwnd_ && (paths.empty() || queued < paths.size())) EnableCopyAndClear();

@@ -6,6 +6,7 @@
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
 #include "app/Shell.hpp"
+#include "app/UnshownBlocks_win.hpp"
 #include "digest/ClipboardCheck.hpp"
 #include "digest/FileReport.hpp"
 #include "digest/FilesAhead_win.hpp"
@@ -17,46 +18,6 @@
 namespace hv {
 
 using namespace main_design;
-
-namespace {
-
-// Blocks of a folder report on their way into the result box. An edit control
-// rebuilds more than the appended text on every change, so blocks go in
-// together: whenever something waits that could run a command (input, a
-// posted or sent message, a timer) and at least every tenth of a second. No
-// command ever sees the box without the blocks reported before it ran.
-class UnshownBlocks {
-public:
-    explicit UnshownBlocks(TextBox& box) : box_(box), shown_(::GetTickCount64()) {}
-
-    void Add(const std::u16string& block) { text_ += block; }
-
-    // Returns whether anything waits in the queue at all (a paint included):
-    // with nothing there, a yield would only cost a round trip.
-    bool ShowIfSeen() {
-        const DWORD waiting = HIWORD(::GetQueueStatus(QS_ALLINPUT));
-        const DWORD couldRunACommand = QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_TIMER | QS_HOTKEY;
-        if ((waiting & couldRunACommand) != 0 || ::GetTickCount64() - shown_ >= kShowEveryMs) Show();
-        return waiting != 0;
-    }
-
-    void Show() {
-        shown_ = ::GetTickCount64();
-        if (text_.empty()) return;
-        WindowUpdateLock lock(box_.Hwnd());
-        box_.Append(text_);
-        box_.MoveCaretToEnd();
-        text_.clear();
-    }
-
-private:
-    static constexpr ULONGLONG kShowEveryMs = 100;
-    TextBox& box_;
-    std::u16string text_;
-    ULONGLONG shown_;
-};
-
-}  // namespace
 
 void Common_MD5_View::ReadReportOptions() {
     ReportOptions = hv::ReportOptions{Check1.Value(), Check2.Value(), Check3.Value(),
@@ -105,10 +66,10 @@ FileValues Common_MD5_View::ReportFile() {
 }
 
 void Common_MD5_View::ReportOrQueueFolder(const std::u16string& folder) {
-    // One folder report at a time: the list of files is shared. Another
-    // folder waits its turn.
+    // One folder report (or verification) at a time: the list of files is
+    // shared. Another folder waits its turn.
     if (folderReportRunning_) {
-        queuedFolders_.push_back(folder);
+        queued_.push_back({folder, false});
         return;
     }
     CurrentFolder = folder;
@@ -116,16 +77,27 @@ void Common_MD5_View::ReportOrQueueFolder(const std::u16string& folder) {
 }
 
 void Common_MD5_View::ReportFolder() {
+    ReportInTurn([this] { return ReportOneFolder(); });
+}
+
+void Common_MD5_View::ReportInTurn(const std::function<bool()>& report) {
     if (folderReportRunning_) return;
     folderReportRunning_ = true;
     SetCommand5Running();
-    // Folders that arrived meanwhile follow, in their order, unless the
-    // report was stopped or the window is closing.
-    while (ReportOneFolder() && hwnd_ && !queuedFolders_.empty()) {
-        CurrentFolder = queuedFolders_.front();
-        queuedFolders_.pop_front();
+    // Folders and lists that arrived meanwhile follow, in their order, unless
+    // one was stopped or the window is closing.
+    bool go = report();
+    while (go && hwnd_ && !queued_.empty()) {
+        const QueuedReport next = queued_.front();
+        queued_.pop_front();
+        if (next.checksumList) {
+            go = VerifyOneList(next.path);
+        } else {
+            CurrentFolder = next.path;
+            go = ReportOneFolder();
+        }
     }
-    queuedFolders_.clear();
+    queued_.clear();
     if (hwnd_) SetCommand5Idle();
     StopRequested = false;
     folderReportRunning_ = false;
@@ -152,6 +124,7 @@ bool Common_MD5_View::ReportOneFolder() {
     ahead.emplace(FolderFiles, ReportOptions, 0, 0, expectedKind);
     // Values that take longer than a small file's: the window paints meanwhile.
     const auto waitForAhead = [](HANDLE ready) { WaitWhilePainting(ready, {}); };
+    StartFolderRecord();
     for (std::size_t i = 0; i < FolderFiles.size(); ++i) {
         // Commands clicked meanwhile run here, the stop command among them;
         // they find every block reported so far in the box.
@@ -182,6 +155,7 @@ bool Common_MD5_View::ReportOneFolder() {
         std::optional<std::u16string> verdict;
         if (expected && (verdict = FolderFileVerdict(*values, *expected))) ++matching;
         unshown.Add(BuildReportBlock(ReportOptions, *values, shown, verdict));
+        RecordFolderFile(*values);
         progress.SetFiles(i + 1, FolderFiles.size());
         if (OnFolderFileReported) OnFolderFileReported();
         if (StopRequested) {
@@ -194,6 +168,7 @@ bool Common_MD5_View::ReportOneFolder() {
     if (expected && hwnd_ && !closeAfterReport_)
         unshown.Add(Shown(FolderVerdict(matching, *expected)) + kLineEnd + kLineEnd);
     if (hwnd_) unshown.Show();
+    EndFolderRecord();
     FolderFiles.clear();
     return finished && !closeAfterReport_;
 }
@@ -220,7 +195,7 @@ void Common_MD5_View::Command5_Click() {
     if (caption == kStopCaption || caption == ConvertGbToBig5(kStopCaption)) {
         StopRequested = true;
         if (fileReports_ > 0) abandonFile_ = true;  // the single file being read
-        queuedFolders_.clear();
+        queued_.clear();
         EnableCopyAndClear();
         SetCommand5Idle();
         return;

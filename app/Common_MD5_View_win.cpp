@@ -37,7 +37,8 @@ void DragByCaption(HWND hwnd) { ::SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION
 }  // namespace
 
 Common_MD5_View::Common_MD5_View()
-    : BrowseFolder(BrowseForFolder), OpenFile(ShowOpenFileDialog), Launch(StartProgram), StartWindowDrag(DragByCaption) {}
+    : BrowseFolder(BrowseForFolder), OpenFile(ShowOpenFileDialog), SaveFile(ShowSaveFileDialog), Launch(StartProgram),
+      StartWindowDrag(DragByCaption) {}
 
 Common_MD5_View::~Common_MD5_View() {
     if (hwnd_) {
@@ -106,7 +107,7 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-// The result box takes drops; the buttons and check boxes show hints on hover.
+// The result box takes drops and has our context menu; the buttons and check boxes show hints on hover.
 LRESULT CALLBACK Common_MD5_View::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                               DWORD_PTR self) {
     auto* view = reinterpret_cast<Common_MD5_View*>(self);
@@ -116,6 +117,14 @@ LRESULT CALLBACK Common_MD5_View::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LP
                 PostAfterWait(hwnd, msg, wp, lp);  // after the file being read
             else
                 view->OnTextDrop(reinterpret_cast<HDROP>(wp));
+            return 0;
+        }
+        // Our own menu, whichever control the result box is.
+        if (msg == WM_CONTEXTMENU && static_cast<int>(id) == kText1) {
+            if (InPaintingWait())
+                PostAfterWait(hwnd, msg, wp, lp);
+            else
+                view->Text1_ContextMenu(lp);
             return 0;
         }
         if (msg == WM_MOUSEMOVE) view->OnControlMouseMove(static_cast<int>(id));
@@ -237,7 +246,7 @@ void Common_MD5_View::Form_QueryUnload() {
         closeAfterReport_ = true;
         StopRequested = true;
         abandonFile_ = true;
-        queuedFolders_.clear();
+        queued_.clear();
         return;
     }
     ::DestroyWindow(hwnd_);

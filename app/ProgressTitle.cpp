@@ -42,7 +42,7 @@ std::uint64_t ProgressShare(const WorkProgress& progress) {
     const double done = static_cast<double>(std::min(progress.filesDone, progress.filesListed));
     const double share = std::min(1.0, (done + (done < static_cast<double>(progress.filesListed) ? file : 0.0)) /
                                            static_cast<double>(progress.filesListed));
-    return static_cast<std::uint64_t>(std::llround(share * 10000.0));
+    return static_cast<std::uint64_t>(std::llround(share * std::clamp(progress.listedShare, 0.0, 1.0) * 10000.0));
 }
 
 }  // namespace hv

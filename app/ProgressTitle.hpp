@@ -10,6 +10,9 @@ struct WorkProgress {
     std::size_t filesDone = 0;
     std::size_t filesListed = 0;  // 0: not a folder report
     double fileFraction = -1;     // the file being read; below 0: none to show
+    // The share of the whole work the files listed so far are: below 1 while
+    // a checksum list is still being read and more entries may follow.
+    double listedShare = 1;
 };
 
 // "37% - Hashvane2012", "120/10000 - Hashvane2012" or

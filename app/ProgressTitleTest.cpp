@@ -24,6 +24,7 @@ TEST(ProgressTitleTest, ShowsTheFigures) {
         {"a folder and its long file", {1, 4, 0.5}, u"1/4 50% - Hashvane2012", 3750},
         {"a folder done", {4, 4, -1}, u"4/4 - Hashvane2012", 10000},
         {"more done than listed never shows past the end", {5, 4, 0.5}, u"4/4 50% - Hashvane2012", 10000},
+        {"a list a quarter read, half of its entries so far done", {100, 200, -1, 0.25}, u"100/200 - Hashvane2012", 1250},
     };
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,9 +19,10 @@ ReportProgress::~ReportProgress() {
     if (taskbar_) taskbar_->Release();
 }
 
-void ReportProgress::SetFiles(std::size_t done, std::size_t listed) {
+void ReportProgress::SetFiles(std::size_t done, std::size_t listed, double listedShare) {
     progress_.filesDone = done;
     progress_.filesListed = listed;
+    progress_.listedShare = listedShare;
     ShowIfDue();
 }
 

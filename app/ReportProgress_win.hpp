@@ -27,8 +27,9 @@ public:
     ReportProgress& operator=(const ReportProgress&) = delete;
     ~ReportProgress();
 
-    // A folder report's count of files done of files listed.
-    void SetFiles(std::size_t done, std::size_t listed);
+    // A folder report's count of files done of files listed; `listedShare`:
+    // the share of the whole work the listed files are, when more may follow.
+    void SetFiles(std::size_t done, std::size_t listed, double listedShare = 1);
 
     // Runs `becameLong` once, when the work has run as long as it takes for
     // its progress to show.

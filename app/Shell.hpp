@@ -16,6 +16,13 @@ std::u16string DialogFilter(const std::u16string& designFilter);
 // True with the chosen path; false when cancelled or nothing was chosen.
 bool ShowOpenFileDialog(HWND owner, const std::u16string& designFilter, std::u16string& path);
 
+// The save dialog with `designFilter`, the filter `filterIndex` (1-based)
+// preselected, `defaultName` filled in and `initialFolder` shown. True with
+// the chosen path and the filter chosen; false when cancelled. The dialog
+// asks before a file is replaced.
+bool ShowSaveFileDialog(HWND owner, const std::u16string& designFilter, const std::u16string& defaultName,
+                        const std::u16string& initialFolder, std::u16string& path, int& filterIndex);
+
 // Replaces the clipboard's content by `text` as Unicode text.
 bool PutTextOnClipboard(HWND owner, const std::u16string& text);
 

@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,27 @@ bool ShowOpenFileDialog(HWND owner, const std::u16string& designFilter, std::u16
     ofn.Flags = OFN_EXPLORER;
     if (!::GetOpenFileNameW(&ofn)) return false;
     path = U16(name.data());
+    return !path.empty();
+}
+
+bool ShowSaveFileDialog(HWND owner, const std::u16string& designFilter, const std::u16string& defaultName,
+                        const std::u16string& initialFolder, std::u16string& path, int& filterIndex) {
+    const std::u16string filter = DialogFilter(designFilter);
+    std::vector<wchar_t> name(32768, L'\0');
+    const std::size_t copied = std::min(defaultName.size(), name.size() - 1);
+    std::memcpy(name.data(), defaultName.data(), copied * sizeof(wchar_t));
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = W(filter);
+    ofn.nFilterIndex = static_cast<DWORD>(std::max(filterIndex, 1));
+    ofn.lpstrFile = name.data();
+    ofn.nMaxFile = static_cast<DWORD>(name.size());
+    ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : W(initialFolder);
+    ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY;
+    if (!::GetSaveFileNameW(&ofn)) return false;
+    path = U16(name.data());
+    filterIndex = static_cast<int>(ofn.nFilterIndex);
     return !path.empty();
 }
 

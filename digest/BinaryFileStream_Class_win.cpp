@@ -25,6 +25,7 @@ ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size, std:
     ScopedFile opened(::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!opened) RaiseLastError();
+    RequireDiskFile(opened);
     LARGE_INTEGER length{};
     if (!::GetFileSizeEx(opened.Get(), &length)) RaiseLastError();
     size = length.QuadPart;

@@ -1,7 +1,10 @@
 #pragma once
 // How each digest opens the file it reads. The two differ on purpose: the
 // CRC32's stream keeps writers out while it reads, the provider's digests let
-// others go on writing and hash what the file held when it was opened.
+// others go on writing and hash what the file held when it was opened. Both
+// read disk files only: a pipe or a device that a name reached is never read
+// (it could give endless bytes, or none and never end); it raises
+// ERROR_INVALID_FUNCTION as a failed open.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,5 +24,8 @@ ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size,
 // writing the file, and `size` is its length now, all that is hashed. Raises
 // the platform's code; the caller has already told a missing file apart.
 ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size);
+
+// Raises ERROR_INVALID_FUNCTION unless `file` is a file on a disk.
+void RequireDiskFile(const ScopedFile& file);
 
 }  // namespace hv

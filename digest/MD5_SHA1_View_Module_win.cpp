@@ -85,10 +85,15 @@ ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size) {
     ScopedFile file(::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) RaiseLastError();
+    RequireDiskFile(file);
     LARGE_INTEGER length{};
     if (!::GetFileSizeEx(file.Get(), &length)) RaiseLastError();
     size = length.QuadPart;
     return file;
+}
+
+void RequireDiskFile(const ScopedFile& file) {
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK) RaiseError(ERROR_INVALID_FUNCTION);
 }
 
 std::u16string GetFileHash(const std::u16string& path, std::int32_t algorithm, const WorkWait& wait) {

@@ -330,14 +330,14 @@ TEST_F(MainWindowReportTest, FoldersThatArriveDuringAFolderReportFollowItInOrder
             view_.Command1_Click();
             view_.Text1_OLEDragDrop({dropped});
             EXPECT_EQ(view_.CurrentFolder, folder) << "the running report keeps its folder";
-            EXPECT_EQ(view_.QueuedFolders().size(), 2u);
+            EXPECT_EQ(view_.QueuedReports().size(), 2u);
             if (stop) view_.Command5_Click();
         };
         const auto text = FolderReportOf(root);
         const std::vector<std::u16string> expected =
             stop ? std::vector<std::u16string>{one} : std::vector<std::u16string>{one, two, three, four};
         EXPECT_EQ(NamesIn(text), expected);
-        EXPECT_TRUE(view_.QueuedFolders().empty());
+        EXPECT_TRUE(view_.QueuedReports().empty());
         EXPECT_FALSE(view_.FolderReportRunning());
         EXPECT_EQ(view_.Command5.Caption(), u"关闭");
     }

@@ -14,9 +14,14 @@
 //           blocks (100,000 by default; 1,000,000 for the large case):
 //           cost per batch near 10,000, 100,000 and 1,000,000 blocks,
 //           working set against the text, and a resize with the full box.
-// Every run shows the window and records the longest time it went without a
-// paint while a probe asked for one every 20 ms.
-//   report_bench [all|small|many|empty|large|steps|box] [files]
+//   verify: a list of 10,000 files of 4 KiB, saved by the window from the
+//           folder report of them, verified against that folder report; then
+//           the working-set growth of verifying 10,000 and 100,000 entries
+//           (all of one small file, so the box's text is all that grows
+//           with them besides the list), against the box's text.
+// Folder runs are timed alone; a second run of each, with a probe asking for
+// a paint every 20 ms, records the longest time the window went without one.
+//   report_bench [all|small|many|empty|large|steps|box|clipboard|verify] [files]
 #include <windows.h>
 #include <psapi.h>
 #include <commctrl.h>
@@ -444,6 +449,79 @@ void ClipboardBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
                 count, without, with, with / without);
 }
 
+// The time of a verification of `list` dropped on the box, from the drop on.
+FolderRun VerifyOnce(hv::Common_MD5_View& view, PaintProbe* probe, const std::u16string& list) {
+    FolderRun run;
+    view.Text1.SetText(u"");
+    hv::DoEvents();
+    const double before = WorkingSetMiB();
+    const auto start = Clock::now();
+    view.OnChecksumEntryVerified = [&] { run.at.push_back(Since(start)); };
+    const auto verify = [&] {
+        view.Text1_OLEDragDrop({list});
+        run.ended = Clock::now();
+    };
+    if (probe)
+        run.longestGap = probe->LongestGapDuring(verify);
+    else
+        verify();
+    run.seconds = std::chrono::duration<double>(run.ended - start).count();
+    view.OnChecksumEntryVerified = nullptr;
+    run.workingSetGrowth = WorkingSetMiB() - before;
+    run.boxChars = view.Text1.TextLength();
+    return run;
+}
+
+void VerifyBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
+    TestFolder folder(L"hv-bench-verify", count, 4096);
+    hv::bench::ReferenceWalk(folder.path);
+    // The list as the window saves it, of the folder report of the same files.
+    const std::u16string list = folder.path + u".md5";
+    view.SaveFile = [&](HWND, const std::u16string&, const std::u16string&, const std::u16string&, std::u16string& path,
+                        int& index) {
+        path = list;
+        index = 1;
+        return true;
+    };
+    double report = 1e30, verify = 1e30;
+    FolderRun reported, verified;
+    for (int round = 0; round < 3; ++round) {
+        reported = ReportFolderOnce(view, nullptr, folder.path);
+        report = std::min(report, reported.seconds);
+        if (round == 0) view.OnContextCommand(hv::Common_MD5_View::kSaveChecksumListCommand);
+        verified = VerifyOnce(view, nullptr, list);
+        verify = std::min(verify, verified.seconds);
+    }
+    verified.longestGap = VerifyOnce(view, &probe, list).longestGap;
+    const std::u16string text = view.Text1.Text();
+    std::printf("verify %d files (4 KiB): verification %.2f s (%zu entries), folder report %.2f s, "
+                "verification/report %.2f; longest paint gap %.0f ms; all correct: %s\n",
+                count, verify, verified.at.size(), report, verify / report, verified.longestGap * 1e3,
+                text.find(u"校验结果：" + hv::U16(std::to_wstring(count).c_str()) + u" 个正确\r\n") != std::u16string::npos
+                    ? "yes" : "NO");
+    ::DeleteFileW(hv::W(list));
+
+    // Memory: lists of one file named over and over, so only the list's length differs.
+    const std::u16string one = folder.files[0];
+    const std::u16string name = one.substr(one.find_last_of(u'\\') + 1);
+    const std::string line = "e3b0c44298fc1c149afbf4c8996fb924 *hv-bench-verify/" +
+                             std::string(name.begin(), name.end()) + "\n";  // wrong on purpose: every entry is read
+    for (const int entries : {10000, 100000}) {
+        const std::u16string big = folder.path + u"-" + hv::U16(std::to_wstring(entries).c_str()) + u".md5";
+        std::string bytes;
+        for (int i = 0; i < entries; ++i) bytes += line;
+        WriteBytes(big, std::vector<char>(bytes.begin(), bytes.end()));
+        const FolderRun run = VerifyOnce(view, nullptr, big);
+        const double textMiB = static_cast<double>(run.boxChars) * 2 / (1024.0 * 1024.0);
+        std::printf("verify a list of %d entries (%.1f MiB): %.2f s; box text %.1f MiB as UTF-16, working set grew "
+                    "%.1f MiB, growth less the text %.1f MiB\n",
+                    entries, static_cast<double>(bytes.size()) / (1024.0 * 1024.0), run.seconds, textMiB,
+                    run.workingSetGrowth, run.workingSetGrowth - textMiB);
+        view.Text1.SetText(u"");
+        ::DeleteFileW(hv::W(big));
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -461,6 +539,7 @@ int wmain(int argc, wchar_t** argv) {
     if (which == L"all" || which == L"many") ManyFilesBench(view, probe, files(100000));
     if (which == L"all" || which == L"empty") EmptyFilesBench(view, probe, files(50000));
     if (which == L"all" || which == L"large") LargeFileBench(view, probe);
+    if (which == L"all" || which == L"verify") VerifyBench(view, probe, files(10000));
     if (which == L"steps") StepsBench(view, files(2000));
     if (which == L"box") BoxBench(view, files(100000));
     if (which == L"clipboard") ClipboardBench(view, probe, files(10000));
