@@ -24,6 +24,8 @@
 
 namespace hv {
 
+class UnshownBlocks;
+
 class Common_About_Form;
 
 class Common_MD5_View : public BaseWindow<Common_MD5_View> {
@@ -167,8 +169,10 @@ private:
     void ReadReportOptions();
     // The hash on the clipboard that reports check their files against.
     std::optional<ExpectedValue> ReadExpectedValue() const;
-    // Command1's pick and report; the values when the pick was a file.
-    std::optional<FileValues> PickAndReport();
+    // Command1's pick and report; the values when the pick was a file. With
+    // `listsWaitTheirTurn`, a checksum list picked while a long report runs
+    // is queued, block and verification, after it.
+    std::optional<FileValues> PickAndReport(bool listsWaitTheirTurn = false);
     // Reports CurrentFolder's tree; false when it was stopped or the window is closing.
     bool ReportOneFolder();
     void ReportOrQueueFolder(const std::u16string& folder);
@@ -216,6 +220,8 @@ private:
     StopFlag abandonFile_{false};
     // Closing waits for the running report to let go; nothing new starts meanwhile.
     bool closeAfterReport_ = false;
+    // The text a long report holds back for the box, while one runs.
+    UnshownBlocks* unshown_ = nullptr;
     std::deque<QueuedReport> queued_;
     std::unique_ptr<ReportedFolder> folderRecord_;          // the running folder report's
     std::shared_ptr<const ReportedFolder> folderToSave_;    // the last one that ended

@@ -147,7 +147,7 @@ void Common_MD5_View::VerifyChecksumList(const std::u16string& listPath) {
 bool Common_MD5_View::VerifyOneList(const std::u16string& given) {
     const std::u16string listPath = FullPathOf(given);
     const std::u16string listFolder = ParentFolderName(listPath);
-    UnshownBlocks unshown(Text1);
+    UnshownBlocks unshown(Text1, unshown_);
     ReportProgress progress(hwnd_);
     const WorkWait wait = progress.FileWait();
     const TextConverter shown = ShownConverter();

@@ -2,6 +2,7 @@
 #include "app/Common_MD5_View.hpp"
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
+#include "app/UnshownBlocks_win.hpp"
 #include "app/Settings.hpp"
 #include "app/Shell.hpp"
 #include "runtime/LongPath.hpp"
@@ -42,12 +43,12 @@ void Common_MD5_View::Form_DblClick() { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
 // A checksum list opened gets its block, then its verification.
 void Common_MD5_View::Command1_Click() {
-    const std::optional<FileValues> values = PickAndReport();
+    const std::optional<FileValues> values = PickAndReport(true);
     if (values && values->md5 && IsChecksumListName(values->path) && hwnd_ && !closeAfterReport_)
         VerifyChecksumList(values->path);
 }
 
-std::optional<FileValues> Common_MD5_View::PickAndReport() {
+std::optional<FileValues> Common_MD5_View::PickAndReport(bool listsWaitTheirTurn) {
     if (dialogOpen_ || closeAfterReport_) return std::nullopt;
     std::u16string chosen;
     if (!InDialog([&] { return OpenFile && OpenFile(hwnd_, kOpenFilter, chosen); }) || chosen.empty())
@@ -57,6 +58,10 @@ std::optional<FileValues> Common_MD5_View::PickAndReport() {
         const bool running = folderReportRunning_;
         ReportOrQueueFolder(chosen);
         if (!running) EnableCopyAndClear();
+        return std::nullopt;
+    }
+    if (listsWaitTheirTurn && IsChecksumListName(chosen) && folderReportRunning_) {
+        queued_.push_back({chosen, true});  // block and verification wait their turn
         return std::nullopt;
     }
     CurrentFile = chosen;
@@ -86,9 +91,7 @@ void Common_MD5_View::Command6_Click() {
     const std::optional<FileValues> first = PickAndReport();
     const std::optional<FileValues> second = PickAndReport();
     if (!first || !second || !hwnd_ || closeAfterReport_) return;
-    WindowUpdateLock lock(Text1.Hwnd());
-    Text1.Append(Shown(CompareVerdict(*first, *second)) + kLineEnd + kLineEnd);
-    Text1.MoveCaretToEnd();
+    AppendAfterPending(Text1, unshown_, Shown(CompareVerdict(*first, *second)) + kLineEnd + kLineEnd);
 }
 
 // More tools: this window steps aside for the more-tools window, which shows
@@ -136,6 +139,10 @@ void Common_MD5_View::ReportPathsGiven(const std::vector<std::u16string>& paths)
         if (NamesAFolder(path)) {
             if (folderReportRunning_) ++queued;
             ReportOrQueueFolder(path);
+        } else if (IsChecksumListName(path) && folderReportRunning_) {
+            // A list is a long report of its own: block and verification wait their turn.
+            queued_.push_back({path, true});
+            ++queued;
         } else {
             CurrentFile = path;
             const FileValues values = ReportFile();

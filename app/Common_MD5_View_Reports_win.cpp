@@ -52,9 +52,7 @@ FileValues Common_MD5_View::ReportFile() {
                                    &abandonFile_, expected ? std::optional(expected->kind) : std::nullopt);
         const std::u16string block = BuildReportBlock(ReportOptions, values, ShownConverter(),
                                                       expected ? SingleFileVerdict(values, *expected) : std::nullopt);
-        WindowUpdateLock lock(Text1.Hwnd());
-        Text1.Append(block);
-        Text1.MoveCaretToEnd();
+        AppendAfterPending(Text1, unshown_, block);
     }
     --fileReports_;
     if (!FolderReportPendingOrRunning()) {
@@ -91,7 +89,11 @@ void Common_MD5_View::ReportInTurn(const std::function<bool()>& report) {
         const QueuedReport next = queued_.front();
         queued_.pop_front();
         if (next.checksumList) {
-            go = VerifyOneList(next.path);
+            // Its block first, as when it came with nothing running; a list
+            // that cannot be read has nothing to verify.
+            CurrentFile = next.path;
+            const FileValues block = ReportFile();
+            go = !hwnd_ || closeAfterReport_ ? false : !block.md5 || VerifyOneList(next.path);
         } else {
             CurrentFolder = next.path;
             go = ReportOneFolder();
@@ -111,7 +113,7 @@ bool Common_MD5_View::ReportOneFolder() {
     RunWhilePainting([this] { ListFolderFiles(CurrentFolder, true, false); });
 
     bool finished = true;
-    UnshownBlocks unshown(Text1);
+    UnshownBlocks unshown(Text1, unshown_);
     ReportProgress progress(hwnd_);
     const WorkWait wait = progress.FileWait();
     const TextConverter shown = ShownConverter();

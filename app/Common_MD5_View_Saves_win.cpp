@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "app/UnshownBlocks_win.hpp"
 #include "app/SaveFileAtomically_win.hpp"
 #include "digest/ChecksumWrite.hpp"
 #include "runtime/PathText.hpp"
@@ -215,9 +216,7 @@ bool Common_MD5_View::SaveOrSayWhy(const std::u16string& path, const std::string
 }
 
 void Common_MD5_View::AppendNote(const std::u16string& line) {
-    WindowUpdateLock lock(Text1.Hwnd());
-    Text1.Append(line + kLineEnd + kLineEnd);
-    Text1.MoveCaretToEnd();
+    AppendAfterPending(Text1, unshown_, line + kLineEnd + kLineEnd);
     EnableCopyAndClear();
 }
 

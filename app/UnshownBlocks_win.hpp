@@ -13,9 +13,19 @@ namespace hv {
 // every change, so blocks go in together: whenever something waits that could run a command (input, a
 // posted or sent message, a timer) and at least every tenth of a second. No
 // command ever sees the box without the blocks reported before it ran.
+//
+// While it lives it is the box's `pending` text: whatever else goes into the
+// box meanwhile (a file reported in a yield) goes after it, through
+// AppendAfterPending.
 class UnshownBlocks {
 public:
-    explicit UnshownBlocks(TextBox& box) : box_(box), shown_(::GetTickCount64()) {}
+    UnshownBlocks(TextBox& box, UnshownBlocks*& pending)
+        : box_(box), pending_(pending), outer_(pending), shown_(::GetTickCount64()) {
+        pending_ = this;
+    }
+    ~UnshownBlocks() { pending_ = outer_; }
+    UnshownBlocks(const UnshownBlocks&) = delete;
+    UnshownBlocks& operator=(const UnshownBlocks&) = delete;
 
     void Add(const std::u16string& block) { text_ += block; }
 
@@ -30,6 +40,7 @@ public:
 
     void Show() {
         shown_ = ::GetTickCount64();
+        if (outer_) outer_->Show();
         if (text_.empty()) return;
         WindowUpdateLock lock(box_.Hwnd());
         box_.Append(text_);
@@ -40,8 +51,18 @@ public:
 private:
     static constexpr ULONGLONG kShowEveryMs = 100;
     TextBox& box_;
+    UnshownBlocks*& pending_;
+    UnshownBlocks* const outer_;  // a long report's whose yield this one runs in
     std::u16string text_;
     ULONGLONG shown_;
 };
+
+// Puts `text` at the end of `box`, after the text still pending for it.
+inline void AppendAfterPending(TextBox& box, UnshownBlocks* pending, const std::u16string& text) {
+    if (pending) pending->Show();
+    WindowUpdateLock lock(box.Hwnd());
+    box.Append(text);
+    box.MoveCaretToEnd();
+}
 
 }  // namespace hv

@@ -606,6 +606,7 @@ TEST_F(MainWindowReportTest, OptionsChangedInAYieldHoldForTheRestOfTheFolder) {
     const std::size_t singleAt = text.find(u"文件名称：" + single);
     ASSERT_NE(singleAt, std::u16string::npos);
     EXPECT_EQ(text.substr(0, singleAt).find(u"CRC32"), std::u16string::npos) << "ten blocks before, without";
+    EXPECT_EQ(NamesIn(text.substr(0, singleAt)).size(), 10u) << "after the blocks reported before it, held back or not";
     const std::u16string after = text.substr(singleAt);
     std::size_t crcLines = 0;
     for (std::size_t at = after.find(u"CRC32值"); at != std::u16string::npos; at = after.find(u"CRC32值", at + 1))

@@ -140,23 +140,34 @@ double Best(int rounds, const std::function<void()>& work) {
     return best;
 }
 
-// A folder of `count` files of `size` bytes, each with its own content.
+// A folder of `count` files of `size` bytes, each with its own content, a
+// thousand to a subfolder as in a real tree (and because Wine looks through
+// a whole folder for every file created in it: one folder of 100,000 new
+// files takes it most of an hour). `files` is in listing order.
 struct TestFolder {
+    static constexpr int kFilesPerFolder = 1000;
+
     TestFolder(const wchar_t* name, int count, std::size_t size) : path(TempFolder(name)) {
         std::vector<char> content(size);
         files.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
+            if (i % kFilesPerFolder == 0) {
+                folders.push_back(path + u"\\d" + hv::U16(std::to_wstring(1000 + i / kFilesPerFolder).c_str()));
+                ::CreateDirectoryW(hv::W(folders.back()), nullptr);
+            }
             for (std::size_t b = 0; b < content.size(); ++b) content[b] = static_cast<char>(i * 31 + static_cast<int>(b));
-            const std::u16string file = path + u"\\f" + hv::U16(std::to_wstring(1000000 + i).c_str()) + u".bin";
+            const std::u16string file = folders.back() + u"\\f" + hv::U16(std::to_wstring(1000000 + i).c_str()) + u".bin";
             WriteBytes(file, content);
             files.push_back(file);
         }
     }
     ~TestFolder() {
         for (const auto& f : files) ::DeleteFileW(hv::W(f));
+        for (const auto& f : folders) ::RemoveDirectoryW(hv::W(f));
         ::RemoveDirectoryW(hv::W(path));
     }
     std::u16string path;
+    std::vector<std::u16string> folders;
     std::vector<std::u16string> files;
 };
 
@@ -502,8 +513,8 @@ void VerifyBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     ::DeleteFileW(hv::W(list));
 
     // Memory: lists of one file named over and over, so only the list's length differs.
-    const std::u16string one = folder.files[0];
-    const std::u16string name = one.substr(one.find_last_of(u'\\') + 1);
+    std::u16string name = folder.files[0].substr(folder.path.size() + 1);
+    std::replace(name.begin(), name.end(), u'\\', u'/');
     const std::string line = "e3b0c44298fc1c149afbf4c8996fb924 *hv-bench-verify/" +
                              std::string(name.begin(), name.end()) + "\n";  // wrong on purpose: every entry is read
     for (const int entries : {10000, 100000}) {
