@@ -166,6 +166,9 @@ bool Common_MD5_View::ReportOneFolder() {
             break;
         }
     }
+    // Workers still on files past a stop read their paths from the list:
+    // they are let go before the list is.
+    ahead.reset();
     // How many matched, for the files reported, even when stopped.
     if (expected && hwnd_ && !closeAfterReport_)
         unshown.Add(Shown(FolderVerdict(matching, *expected)) + kLineEnd + kLineEnd);

@@ -112,12 +112,19 @@ public:
         asker.join();
         double longest = 0;
         auto last = start;
+        paints_.push_back(end);
         for (const auto at : paints_) {
-            longest = std::max(longest, std::chrono::duration<double>(at - last).count());
+            const double gap = std::chrono::duration<double>(at - last).count();
+            if (gap > longest) {
+                longest = gap;
+                longestEndedAt_ = std::chrono::duration<double>(at - start).count();
+            }
             last = at;
         }
-        return std::max(longest, std::chrono::duration<double>(end - last).count());
+        return longest;
     }
+    // When the longest gap of the last run ended, in seconds from its start.
+    double LongestGapEndedAt() const { return longestEndedAt_; }
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
@@ -127,6 +134,7 @@ private:
 
     HWND window_;
     std::vector<Clock::time_point> paints_;
+    double longestEndedAt_ = 0;
     std::atomic<bool> stop_{false};
 };
 
@@ -263,10 +271,10 @@ void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
         ::PostMessageW(view.Command5.Hwnd(), BM_CLICK, 0, 0);
     });
     std::printf("  stop pressed after %zu of %zu files: the report ended %.0f ms later, %zu blocks shown; "
-                "longest paint gap %.0f ms\n",
+                "longest paint gap %.0f ms, ending %.2f s into the run of %.2f s\n",
                 folder.files.size() / 2, folder.files.size(),
                 std::chrono::duration<double>(stopped.ended - pressed).count() * 1e3, stopped.at.size(),
-                stopped.longestGap * 1e3);
+                stopped.longestGap * 1e3, probe.LongestGapEndedAt(), stopped.seconds);
 }
 
 // Where a small file's time goes: each step of its report alone, per file.
