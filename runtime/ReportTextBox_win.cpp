@@ -218,6 +218,8 @@ LRESULT CALLBACK ReportTextBox::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_NCCREATE: return OnCreate(*reinterpret_cast<CREATESTRUCTW*>(lp));
+        // An empty box's bar is disabled from the start, not at the first change.
+        case WM_CREATE: SetScrollBar(); return 0;
         case WM_SETTEXT: SetAllText(ViewOf(reinterpret_cast<const wchar_t*>(lp))); return TRUE;
         case WM_GETTEXT: return OnGetText(wp, reinterpret_cast<wchar_t*>(lp));
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(text_.Size());
