@@ -20,6 +20,7 @@
 
 namespace {
 
+using hv::testing::VersionString;
 using Convert = int(__stdcall*)(char*);
 
 constexpr std::size_t kGBSize = 17672;
@@ -234,26 +235,6 @@ TEST_F(HanshiftDllTest, TablesAreLanguageNeutralResources) {
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(SizeofResource(dll_.Get(), found), t.size);
     }
-}
-
-std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name) {
-    struct Translation {
-        WORD language;
-        WORD codePage;
-    }* translation = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                        &length) ||
-        length < sizeof(Translation)) {
-        return L"(no translation)";
-    }
-    wchar_t key[128];
-    swprintf(key, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language, translation->codePage, name);
-    wchar_t* value = nullptr;
-    if (!VerQueryValueW(info.data(), key, reinterpret_cast<void**>(&value), &length) || value == nullptr) {
-        return L"(missing)";
-    }
-    return value;
 }
 
 // Its version numbers are the program's (tests/ReleaseTest_win.cpp).

@@ -148,4 +148,21 @@ ProgramRun RunProgram(const std::u16string& program, const std::u16string& argum
     return run;
 }
 
+std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name) {
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    }* translation = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                          &length) ||
+        length < sizeof(Translation))
+        return L"(no translation)";
+    wchar_t key[128];
+    swprintf(key, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language, translation->codePage, name);
+    wchar_t* value = nullptr;
+    if (!::VerQueryValueW(info.data(), key, reinterpret_cast<void**>(&value), &length) || !value) return L"(missing)";
+    return value;
+}
+
 }  // namespace hv::testing

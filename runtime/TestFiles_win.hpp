@@ -56,4 +56,8 @@ void PumpMessages();
 ProgramRun RunProgram(const std::u16string& program, const std::u16string& arguments,
                       const std::u16string& currentFolder);
 
+// A string of a version record (as GetFileVersionInfoW gives it) in its first
+// translation: "(no translation)" or "(missing)" when there is none.
+std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name);
+
 }  // namespace hv::testing

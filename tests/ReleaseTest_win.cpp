@@ -18,6 +18,7 @@
 namespace {
 
 using hv::testing::BuildTreePath;
+using hv::testing::VersionString;
 
 std::wstring DistPath(const char* unixPath) { return hv::W(BuildTreePath(unixPath)); }
 
@@ -226,24 +227,6 @@ TEST(ManifestActivation, BringsCommonControls6) {
     EXPECT_EQ(identities[0].rfind(L"hashvane,", 0), 0u) << identities[0];
     EXPECT_EQ(identities[1].rfind(L"microsoft.windows.common-controls,", 0), 0u) << identities[1];
     EXPECT_NE(identities[1].find(L"version=\"6."), std::wstring::npos) << identities[1];
-}
-
-// A string of the version record's first translation.
-std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name) {
-    struct Translation {
-        WORD language;
-        WORD codePage;
-    }* translation = nullptr;
-    UINT length = 0;
-    if (!::VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                          &length) ||
-        length < sizeof(Translation))
-        return L"(no translation)";
-    wchar_t key[128];
-    swprintf(key, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language, translation->codePage, name);
-    wchar_t* value = nullptr;
-    if (!::VerQueryValueW(info.data(), key, reinterpret_cast<void**>(&value), &length) || !value) return L"(missing)";
-    return value;
 }
 
 TEST(VersionRecords, BothBinariesCarryTheProjectVersion) {
