@@ -247,14 +247,15 @@ TEST_F(ReportTextBoxTest, PositionsAndHitsAgreeUnderWrap) {
     SetText(line + u"\r\n文件名称：" + std::u16string(60, u'汉'));
     RECT format{};
     Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    int rows = 1;
+    const std::size_t second = line.size() + 2;  // where the second logical line starts
+    int rows[2] = {1, 1};                          // rows of each logical line
     POINT previous = PosOf(0);
     for (std::size_t offset = 0; offset < Text().size(); ++offset) {
         SCOPED_TRACE(offset);
         const POINT p = PosOf(offset);
         EXPECT_GE(p.x, format.left);
         EXPECT_LE(p.x, format.right);
-        if (p.y > previous.y) ++rows;
+        if (p.y > previous.y && offset != second) ++rows[offset < second ? 0 : 1];
         EXPECT_GE(p.y, previous.y) << "offsets never go up";
         previous = p;
         if (Text()[offset] == u'\n') continue;  // inside a CR LF
@@ -262,7 +263,8 @@ TEST_F(ReportTextBoxTest, PositionsAndHitsAgreeUnderWrap) {
         EXPECT_EQ(LOWORD(hit), offset);
         EXPECT_EQ(HIWORD(hit), Send(EM_LINEFROMCHAR, offset));
     }
-    EXPECT_GE(rows, 6) << "both lines wrap";
+    EXPECT_GE(rows[0], 2) << "the line of words wraps";
+    EXPECT_GE(rows[1], 2) << "the Chinese line wraps";
     EXPECT_EQ(Send(EM_GETLINECOUNT), 2) << "lines are logical lines";
 }
 
