@@ -290,6 +290,21 @@ TEST_F(ChecksumWindowTest, MalformedAndHostileLists) {
     EXPECT_EQ(VerificationOf(unended), Verification(unended, {{u"正确：", u"abc.txt"}}, u"1 个正确"));
 }
 
+// A list of 2 GiB without a single line end (a disk image renamed, say) is
+// read through as it comes: one line, too long to be an entry.
+TEST_F(ChecksumWindowTest, AHugeListWithoutLineEndsIsOneUnrecognisedLine) {
+    const std::u16string path = scratch_.Join(u"image.sha256");
+    {
+        ScopedFile file(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        LARGE_INTEGER size{};
+        size.QuadPart = 2LL << 30;  // sparse: zeros, never written
+        ASSERT_TRUE(::SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::SetEndOfFile(file.Get()));
+    }
+    EXPECT_EQ(VerificationOf(path), Verification(path, {}, u"0 个正确，1 行无法识别"));
+}
+
 // The same entries in each encoding a list comes in, tagged lines mixing
 // algorithms among them.
 TEST_F(ChecksumWindowTest, EachEncodingOfAList) {
