@@ -44,6 +44,8 @@
 #include "digest/FileFacts.hpp"
 #include "digest/FileReport.hpp"
 #include "digest/FilesAhead_win.hpp"
+#include "digest/FolderFiles.hpp"
+#include "digest/ListFolderFiles.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "runtime/EventLoop_win.hpp"
@@ -297,6 +299,14 @@ void StepsBench(hv::Common_MD5_View& view, int count) {
     perFile("time text", [&](const std::u16string&) { hv::ModifiedTimeText(look.lastWrite); });
     perFile("whole block", [](const std::u16string& f) { hv::ComposeFileReport(hv::ReportOptions{}, f, {}); });
     perFile("yield (DoEvents)", [](const std::u16string&) { hv::DoEvents(); });
+    // The listing alone: the whole tree walked before the first block.
+    const double listing = Best(3, [&] {
+        hv::FolderFiles.clear();
+        std::u16string root = folder.path;
+        hv::ListFolderFiles(root, true, false);
+        hv::FolderFiles.clear();
+    });
+    std::printf("  %-28s %.1f us a file\n", "listing the tree", listing / static_cast<double>(count) * 1e6);
     // The workers alone: every file's values taken in order, no block built or shown.
     const double ahead = Best(3, [&] {
         hv::FilesAhead files(folder.files, hv::ReportOptions{});
