@@ -101,9 +101,83 @@ private:
     SRWLOCK& lock_;
 };
 
+// GDI objects (fonts, brushes, pens, bitmaps, regions), freed with DeleteObject.
+template <class Gdi>
+struct GdiObjectTraits {
+    static Gdi Invalid() { return nullptr; }
+    static void Close(Gdi h) { ::DeleteObject(h); }
+};
+// Icons of our own loading (not LR_SHARED ones, which the system keeps).
+struct IconTraits {
+    static HICON Invalid() { return nullptr; }
+    static void Close(HICON h) { ::DestroyIcon(h); }
+};
+
 using ScopedFile = ScopedHandle<HANDLE, FileHandleTraits>;
 using ScopedKernelHandle = ScopedHandle<HANDLE, KernelHandleTraits>;
 using ScopedModule = ScopedHandle<HMODULE, ModuleTraits>;
 using ScopedFind = ScopedHandle<HANDLE, FindTraits>;
+using ScopedFont = ScopedHandle<HFONT, GdiObjectTraits<HFONT>>;
+using ScopedBrush = ScopedHandle<HBRUSH, GdiObjectTraits<HBRUSH>>;
+using ScopedPen = ScopedHandle<HPEN, GdiObjectTraits<HPEN>>;
+using ScopedBitmap = ScopedHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
+using ScopedIcon = ScopedHandle<HICON, IconTraits>;
+
+// A window's DC (or the screen's, for a null window) from GetDC, released
+// to the window it came from.
+class ScopedWindowDc {
+public:
+    explicit ScopedWindowDc(HWND window = nullptr) : window_(window), dc_(::GetDC(window)) {}
+    ~ScopedWindowDc() {
+        if (dc_) ::ReleaseDC(window_, dc_);
+    }
+    ScopedWindowDc(const ScopedWindowDc&) = delete;
+    ScopedWindowDc& operator=(const ScopedWindowDc&) = delete;
+    HDC Get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// An object selected into a DC for a scope; the one it replaced goes back in.
+class ScopedSelection {
+public:
+    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), old_(dc && object ? ::SelectObject(dc, object) : nullptr) {}
+    ~ScopedSelection() {
+        if (old_) ::SelectObject(dc_, old_);
+    }
+    ScopedSelection(const ScopedSelection&) = delete;
+    ScopedSelection& operator=(const ScopedSelection&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// A memory DC compatible with `like`, holding its own bitmap of the given
+// size while it lives: the bitmap is selected back out before the DC is
+// deleted (DeleteDC), then freed.
+class MemoryDc {
+public:
+    MemoryDc(HDC like, int width, int height)
+        : dc_(::CreateCompatibleDC(like)),
+          bitmap_(::CreateCompatibleBitmap(like, width > 0 ? width : 1, height > 0 ? height : 1)),
+          selected_(dc_ && bitmap_ ? ::SelectObject(dc_, bitmap_.Get()) : nullptr) {}
+    ~MemoryDc() {
+        if (selected_) ::SelectObject(dc_, selected_);
+        if (dc_) ::DeleteDC(dc_);
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    // Null when the DC or its bitmap could not be made.
+    HDC Get() const { return selected_ ? dc_ : nullptr; }
+
+private:
+    HDC dc_;
+    ScopedBitmap bitmap_;
+    HGDIOBJ selected_;
+};
 
 }  // namespace hv
