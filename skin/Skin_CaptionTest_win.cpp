@@ -82,9 +82,9 @@ protected:
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
     }
 
-    // The bar as a pass draws it, read back from a memory surface.
+    // The bar as it paints, read back from a memory surface.
     COLORREF PixelOfPass(int x, int y) {
-        return testing::PixelAfter([this](HDC dc) { bar_.DrawCaption(dc); }, x, y);
+        return testing::PixelAfter([this](HDC dc) { bar_.PaintContent(dc); }, x, y);
     }
     void Send(UINT msg, int x, int y) { ::SendMessageW(bar_.Hwnd(), msg, 0, MAKELPARAM(x, y)); }
     void ClickAt(int x, int y) {
@@ -147,9 +147,9 @@ TEST_F(SkinCaptionTest, MaximiseAndRestoreThroughTheButton) {
     EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
-// A pass that finds its parent maximised by the system takes the maximise
-// over: normal state, the work area, the restore image, and the resizes it
-// causes leave the bar fully drawn.
+// A bar whose parent the system maximises takes the maximise over: normal
+// state, the work area, the restore image, and the resizes it causes leave
+// the bar fully drawn.
 TEST_F(SkinCaptionTest, APassTakesOverAMaximiseByTheSystem) {
     ::ShowWindow(host_, SW_MAXIMIZE);
     PixelOfPass(0, 0);
