@@ -240,25 +240,19 @@ void Common_About_Form::PaintToolbox(HDC dc, const RECT& area) {
     ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
     const int w = 120, h = 142;
     const int x = area.left + (area.right - area.left - w) / 2, y = area.top + (area.bottom - area.top - h) / 2;
-    HBRUSH body = ::CreateSolidBrush(RGB(0x5A, 0x7E, 0xDC));
-    HBRUSH lid = ::CreateSolidBrush(RGB(0x3E, 0x5F, 0xB8));
-    HBRUSH white = ::CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF));
-    HPEN pen = ::CreatePen(PS_SOLID, 3, RGB(0x2E, 0x4A, 0x96));
-    const HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    const HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    ::RoundRect(dc, x + 38, y + 22, x + 82, y + 52, 10, 10);  // the handle
-    ::SelectObject(dc, body);
-    ::RoundRect(dc, x + 6, y + 48, x + 114, y + 136, 12, 12);
-    ::SelectObject(dc, lid);
-    ::RoundRect(dc, x + 6, y + 48, x + 114, y + 74, 12, 12);
-    ::SelectObject(dc, white);
-    ::RoundRect(dc, x + 50, y + 68, x + 70, y + 84, 4, 4);  // the clasp
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    ::DeleteObject(white);
-    ::DeleteObject(lid);
-    ::DeleteObject(body);
+    const ScopedBrush body(::CreateSolidBrush(RGB(0x5A, 0x7E, 0xDC)));
+    const ScopedBrush lid(::CreateSolidBrush(RGB(0x3E, 0x5F, 0xB8)));
+    const ScopedBrush white(::CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF)));
+    const ScopedPen pen(::CreatePen(PS_SOLID, 3, RGB(0x2E, 0x4A, 0x96)));
+    const ScopedSelection outline(dc, pen.Get());
+    const auto shape = [dc](HGDIOBJ fill, int left, int top, int right, int bottom, int round) {
+        const ScopedSelection filled(dc, fill);
+        ::RoundRect(dc, left, top, right, bottom, round, round);
+    };
+    shape(::GetStockObject(NULL_BRUSH), x + 38, y + 22, x + 82, y + 52, 10);  // the handle
+    shape(body.Get(), x + 6, y + 48, x + 114, y + 136, 12);
+    shape(lid.Get(), x + 6, y + 48, x + 114, y + 74, 12);
+    shape(white.Get(), x + 50, y + 68, x + 70, y + 84, 4);  // the clasp
 }
 
 }  // namespace hv

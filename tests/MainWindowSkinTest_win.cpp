@@ -217,17 +217,10 @@ TEST_F(MainWindowSkinTest, TheMoreToolsWindowWearsTheSkinAndKeepsItsHeldSize) {
 
 // The colour a window's background is erased with, drawn into a memory DC.
 COLORREF ErasedColourOf(HWND window) {
-    HDC screen = ::GetDC(window);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
-    const HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
-    const COLORREF colour = ::GetPixel(memory, 5, 5);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(window, screen);
-    return colour;
+    const ScopedWindowDc screen(window);
+    const MemoryDc memory(screen.Get(), 16, 16);
+    ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory.Get()), 0);
+    return ::GetPixel(memory.Get(), 5, 5);
 }
 
 TEST_F(MainWindowSkinTest, BothWindowsTakeTheirBackgroundFromTheSkin) {
