@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Settings.hpp"
+#include "shell/Settings.hpp"
 #include "runtime/Controls_win.hpp"
 
 namespace hv::about_design {

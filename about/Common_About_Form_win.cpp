@@ -6,8 +6,8 @@
 
 #include "about/AboutDesign.hpp"
 #include "about/MailLink.hpp"
-#include "app/Settings.hpp"
-#include "app/Shell.hpp"
+#include "shell/Settings.hpp"
+#include "shell/Shell.hpp"
 #include "skin/SkinFrame.hpp"
 #include "skin/SkinUse.hpp"
 #include "runtime/FileSystem_win.hpp"

@@ -3,8 +3,8 @@
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
 #include "app/UnshownBlocks_win.hpp"
-#include "app/Settings.hpp"
-#include "app/Shell.hpp"
+#include "shell/Settings.hpp"
+#include "shell/Shell.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/WideText_win.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 #include "app/WorkingQuery.hpp"
 #include "skin/SkinFrame.hpp"
 #include "skin/SkinUse.hpp"
@@ -18,7 +18,7 @@
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "digest/Public_BrowseFolder_Module.hpp"
+#include "shell/Public_BrowseFolder_Module.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"

@@ -12,7 +12,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "app/SaveFileAtomically_win.hpp"
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 #include "digest/ChecksumWrite.hpp"
 #include "digest/FolderFiles.hpp"
 #include "runtime/EventLoop_win.hpp"

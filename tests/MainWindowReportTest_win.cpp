@@ -17,7 +17,7 @@
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 #include "digest/Crc32.hpp"
 #include "digest/FolderFiles.hpp"
 #include "digest/HexText.hpp"
