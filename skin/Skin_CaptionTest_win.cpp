@@ -78,8 +78,7 @@ protected:
     }
     void TearDown() override {
         if (::IsWindow(host_)) ::DestroyWindow(host_);
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        testing::PumpMessages();
     }
 
     // The bar as it paints, read back from a memory surface.
@@ -96,10 +95,6 @@ protected:
         RECT r{};
         ::GetWindowRect(host_, &r);
         return r;
-    }
-    void Pump() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
     }
 
     ScratchFolder scratch_;
@@ -153,7 +148,7 @@ TEST_F(SkinCaptionTest, MaximiseAndRestoreThroughTheButton) {
 TEST_F(SkinCaptionTest, APassTakesOverAMaximiseByTheSystem) {
     ::ShowWindow(host_, SW_MAXIMIZE);
     PixelOfPass(0, 0);
-    Pump();
+    testing::PumpMessages();
     EXPECT_FALSE(::IsZoomed(host_));
     EXPECT_TRUE(bar_.State().Maxed);
     EXPECT_EQ(bar_.State().Style2, 1);
@@ -190,7 +185,7 @@ TEST_F(SkinCaptionTest, CloseUnloadsTheHostAndMinimiseMinimisesIt) {
     EXPECT_TRUE(::IsIconic(host_));
     ::ShowWindow(host_, SW_RESTORE);
     ClickAt(285, 10);
-    Pump();
+    testing::PumpMessages();
     EXPECT_FALSE(::IsWindow(host_)) << "the host's normal close";
 }
 
