@@ -18,9 +18,8 @@
 #include "digest/ReportBlock.hpp"
 #include "digest/ReportedFolder.hpp"
 #include "runtime/Controls_win.hpp"
-#include "runtime/Window_win.hpp"
-#include "skin/Skin_Border.hpp"
-#include "skin/Skin_Caption.hpp"
+#include "runtime/ScopedWin.hpp"
+#include "skin/SkinnedForm_win.hpp"
 
 namespace hv {
 
@@ -28,14 +27,8 @@ class UnshownBlocks;
 
 class Common_About_Form;
 
-class Common_MD5_View : public BaseWindow<Common_MD5_View> {
+class Common_MD5_View : public SkinnedForm<Common_MD5_View> {
 public:
-    static constexpr const wchar_t* kClassName = L"Hashvane.Common_MD5_View";
-    static constexpr int kDesignWidthTwips = 7380;
-    static constexpr int kDesignHeightTwips = 5085;
-    static constexpr int kSkinnedWidthTwips = 7370;
-    static constexpr int kSkinnedHeightTwips = 5065;
-
     Common_MD5_View();
     ~Common_MD5_View() override;
 
@@ -50,15 +43,12 @@ public:
     CheckBox Check1, Check2, Check3, Check4, Check5, Check6;
     Control Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8;
     Control Image1, Image2, Image3, Image4;
-    Skin_Caption Skin_Caption1;
-    Skin_Border Skin_Border1, Skin_Border2, Skin_Border3;
 
     // Fields of the window.
     std::u16string CurrentFile;
     std::u16string CurrentFolder;
     bool StopRequested = false;
     ReportOptions ReportOptions;
-    std::u16string SkinPath;
 
     // Reports: one file (CurrentFile), or every file of CurrentFolder's tree.
     // A single file's report gives the values its block shows.
@@ -88,7 +78,6 @@ public:
     void OnContextCommand(int id);
     // The values of the last folder report that ended, until the box is cleared.
     const ReportedFolder* FolderToSave() const { return folderToSave_.get(); }
-    bool SkinApplied() const { return skinApplied_; }
     // The more-tools window while it is open, or null.
     Common_About_Form* AboutForm() const;
 
@@ -133,7 +122,7 @@ public:
     void Check6_MouseMove();
 
     // The outside of the window, replaceable where no user can answer it:
-    // the modal dialogs, starting programs and the window manager's move loop.
+    // the modal dialogs and starting programs (the move loop is the form's).
     using FolderBrowser = std::function<bool(HWND owner, std::u16string& path, const std::u16string& prompt, UINT flags)>;
     using FileDialog = std::function<bool(HWND owner, const std::u16string& filter, std::u16string& path)>;
     using ProgramStarter = std::function<bool(const std::u16string& application, const std::u16string& commandLine)>;
@@ -145,19 +134,17 @@ public:
     FileDialog OpenFile;
     SaveDialog SaveFile;
     ProgramStarter Launch;
-    std::function<void(HWND)> StartWindowDrag;
     // Called after each file of a folder report has its block, and after
     // each entry of a verification has its line.
     std::function<void()> OnFolderFileReported;
     std::function<void()> OnChecksumEntryVerified;
 
 private:
-    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+    friend class SkinnedForm<Common_MD5_View>;
     bool CreateControls();
     void Form_Load();
+    std::optional<LRESULT> ControlMessage(HWND control, int id, UINT msg, WPARAM wp, LPARAM lp);
     void ApplySkin();
-    void LayoutFrame();
-    struct SkinFrame Frame();
     void Form_QueryUnload();
     void Form_Unload();
     void OnCommand(int id, int code);
@@ -201,16 +188,13 @@ private:
     void SetCommand5Running();
     void SetCommand5Idle();
     void EnableCopyAndClear();
-    void ShowHint(Control& control, const std::u16string& hint);
     // The text as it is shown: converted in Traditional Chinese mode.
     static std::u16string Shown(const std::u16string& text);
     static TextConverter ShownConverter();
 
-    HFONT font_ = nullptr;
-    HFONT reportFont_ = nullptr;  // the result box's
-    HICON icon_ = nullptr;
+    ScopedFont reportFont_;  // the result box's
+    HICON icon_ = nullptr;   // the window's and Image2's
     HICON smallIcon_ = nullptr;
-    ToolTips tips_;
     bool folderReportRunning_ = false;
     bool folderBrowsing_ = false;
     bool dialogOpen_ = false;
@@ -226,8 +210,6 @@ private:
     std::unique_ptr<ReportedFolder> folderRecord_;          // the running folder report's
     std::shared_ptr<const ReportedFolder> folderToSave_;    // the last one that ended
     std::vector<std::u16string> pathsOnceRunning_;
-    bool skinApplied_ = false;
-    ParentBackground background_;  // from the skin, once its bar has drawn
     std::unique_ptr<Common_About_Form> about_;
 };
 

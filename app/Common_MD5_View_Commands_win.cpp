@@ -3,8 +3,8 @@
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
 #include "app/UnshownBlocks_win.hpp"
-#include "app/Settings.hpp"
-#include "app/Shell.hpp"
+#include "shell/Settings.hpp"
+#include "shell/Shell.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/WideText_win.hpp"
 
@@ -34,9 +34,7 @@ void Common_MD5_View::EnableCopyAndClear() {
 
 // Pressing on the window's own background moves the window.
 void Common_MD5_View::Form_MouseDown(int button) {
-    if (button != 1) return;
-    ::ReleaseCapture();
-    if (StartWindowDrag) StartWindowDrag(hwnd_);
+    if (button == 1) DragByBackground();
 }
 
 void Common_MD5_View::Form_DblClick() { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); }

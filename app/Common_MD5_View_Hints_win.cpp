@@ -9,14 +9,6 @@ namespace hv {
 
 using namespace main_design;
 
-void Common_MD5_View::ShowHint(Control& control, const std::u16string& hint) {
-    if (LanguageMode == kModeChinese) {
-        control.SetToolTipText(hint);
-    } else if (LanguageMode == kModeTaiwan) {
-        control.SetToolTipText(ConvertGbToBig5(hint));
-    }
-}
-
 void Common_MD5_View::OnControlMouseMove(int id) {
     switch (id) {
         case kCommand1: Command1_MouseMove(); break;

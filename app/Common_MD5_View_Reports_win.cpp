@@ -5,7 +5,7 @@
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "digest/ClipboardCheck.hpp"
 #include "digest/FileReport.hpp"

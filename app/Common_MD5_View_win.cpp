@@ -9,7 +9,7 @@
 
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 #include "app/WorkingQuery.hpp"
 #include "skin/SkinFrame.hpp"
 #include "skin/SkinUse.hpp"
@@ -18,7 +18,7 @@
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "digest/Public_BrowseFolder_Module.hpp"
+#include "shell/Public_BrowseFolder_Module.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
@@ -29,39 +29,13 @@ namespace hv {
 
 using namespace main_design;
 
-namespace {
-
-// Hands the window to the window manager as if its caption were dragged.
-void DragByCaption(HWND hwnd) { ::SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0); }
-
-}  // namespace
-
 Common_MD5_View::Common_MD5_View()
-    : BrowseFolder(BrowseForFolder), OpenFile(ShowOpenFileDialog), SaveFile(ShowSaveFileDialog), Launch(StartProgram),
-      StartWindowDrag(DragByCaption) {}
+    : BrowseFolder(BrowseForFolder), OpenFile(ShowOpenFileDialog), SaveFile(ShowSaveFileDialog), Launch(StartProgram) {}
 
-Common_MD5_View::~Common_MD5_View() {
-    if (hwnd_) {
-        ::DestroyWindow(hwnd_);
-        hwnd_ = nullptr;
-    }
-    if (font_) ::DeleteObject(font_);
-    if (reportFont_) ::DeleteObject(reportFont_);
-    if (icon_) ::DestroyIcon(icon_);
-    if (smallIcon_) ::DestroyIcon(smallIcon_);
-}
+// The window goes while the form still answers: its unload ends the message loop.
+Common_MD5_View::~Common_MD5_View() { DestroyForm(); }
 
-bool Common_MD5_View::Create() {
-    if (!RegisterClassOnce(kClassName)) return false;
-    const int tpp = ScreenTwipsPerPixel();
-    const int width = TwipsToPixels(kDesignWidthTwips, tpp);
-    const int height = TwipsToPixels(kDesignHeightTwips, tpp);
-    const int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    // No frame of its own; the system menu only serves the taskbar button.
-    return ::CreateWindowExW(WS_EX_APPWINDOW, kClassName, W(kCaption), WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, x,
-                             y, width, height, nullptr, nullptr, ::GetModuleHandleW(nullptr), this) != nullptr;
-}
+bool Common_MD5_View::Create() { return CreateForm(kForm); }
 
 void Common_MD5_View::Show(int showCommand) {
     ::ShowWindow(hwnd_, showCommand);
@@ -79,7 +53,7 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     switch (msg) {
-        case WM_CREATE: return CreateControls() ? (Form_Load(), 0) : -1;
+        case WM_CREATE: return OnCreate();
         case WM_COMMAND: OnCommand(LOWORD(wp), HIWORD(wp)); return 0;
         case WM_LBUTTONDOWN: Form_MouseDown(1); return 0;
         case WM_RBUTTONDOWN: Form_MouseDown(2); return 0;
@@ -95,99 +69,66 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (Skin_Caption1.Hwnd()) Skin_Caption1.REDRAW();
             return set;
         }
-        case WM_ERASEBKGND: return background_.Erase(hwnd_, reinterpret_cast<HDC>(wp)) ? 1 : Default(msg, wp, lp);
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORSTATIC:
-            if (HBRUSH brush = background_.ForControl(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
-            return Default(msg, wp, lp);
         default:
             if (msg == WorkingQueryMessage()) return Working() ? 1 : 0;
-            if (background_.Take(msg, wp)) return 0;
-            return Default(msg, wp, lp);
+            return FormMessage(msg, wp, lp);
     }
 }
 
 // The result box takes drops and has our context menu; the buttons and check boxes show hints on hover.
-LRESULT CALLBACK Common_MD5_View::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                              DWORD_PTR self) {
-    auto* view = reinterpret_cast<Common_MD5_View*>(self);
-    try {
-        if (msg == WM_DROPFILES && static_cast<int>(id) == kText1) {
-            if (InPaintingWait())
-                PostAfterWait(hwnd, msg, wp, lp);  // after the file being read
-            else
-                view->OnTextDrop(reinterpret_cast<HDROP>(wp));
-            return 0;
-        }
-        // Our own menu, whichever control the result box is.
-        if (msg == WM_CONTEXTMENU && static_cast<int>(id) == kText1) {
-            if (InPaintingWait())
-                PostAfterWait(hwnd, msg, wp, lp);
-            else
-                view->Text1_ContextMenu(lp);
-            return 0;
-        }
-        if (msg == WM_MOUSEMOVE) view->OnControlMouseMove(static_cast<int>(id));
-    } catch (...) {
+std::optional<LRESULT> Common_MD5_View::ControlMessage(HWND control, int id, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DROPFILES && id == kText1) {
+        if (InPaintingWait())
+            PostAfterWait(control, msg, wp, lp);  // after the file being read
+        else
+            OnTextDrop(reinterpret_cast<HDROP>(wp));
+        return 0;
     }
-    if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, &ControlProc, id);
-    return ::DefSubclassProc(hwnd, msg, wp, lp);
+    // Our own menu, whichever control the result box is.
+    if (msg == WM_CONTEXTMENU && id == kText1) {
+        if (InPaintingWait())
+            PostAfterWait(control, msg, wp, lp);
+        else
+            Text1_ContextMenu(lp);
+        return 0;
+    }
+    if (msg == WM_MOUSEMOVE) OnControlMouseMove(id);
+    return std::nullopt;
 }
 
 bool Common_MD5_View::CreateControls() {
-    const int tpp = ScreenTwipsPerPixel();
-    font_ = CreateDesignFont();
-    tips_.Create(hwnd_);
-    const auto hook = [this](Control& c) {
-        ::SetWindowSubclass(c.Hwnd(), &ControlProc, static_cast<UINT_PTR>(c.Id()), reinterpret_cast<DWORD_PTR>(this));
-    };
-    if (!Text1.Create(hwnd_, kText1Design, tpp, font_)) return false;
-    hook(Text1);
+    // TextBox::Create is not Control's: the box is placed by its own.
+    if (!Text1.Create(hwnd_, kText1Design, ScreenTwipsPerPixel(), Font())) return false;
+    Hook(Text1);
     CheckBox* checks[] = {&Check1, &Check2, &Check3, &Check4, &Check5, &Check6};
     for (int i = 0; i < 6; ++i) {
-        if (!checks[i]->Create(hwnd_, kCheckDesigns[i], tpp, font_)) return false;
+        if (!Place(*checks[i], kCheckDesigns[i])) return false;
         checks[i]->SetValue(kCheckInitial[i]);
-        tips_.Add(*checks[i]);
-        hook(*checks[i]);
+        AddTip(*checks[i]);
+        Hook(*checks[i]);
     }
     Control* commands[] = {&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7, &Command8};
     for (int i = 0; i < 8; ++i) {
-        if (!commands[i]->Create(hwnd_, kCommandDesigns[i].control, tpp, font_)) return false;
-        tips_.Add(*commands[i]);
+        if (!Place(*commands[i], kCommandDesigns[i].control)) return false;
+        AddTip(*commands[i]);
         commands[i]->SetToolTipText(kCommandDesigns[i].toolTip);
-        hook(*commands[i]);
+        Hook(*commands[i]);
     }
     Control* images[] = {&Image1, &Image2, &Image3, &Image4};
     for (int i = 0; i < 4; ++i)
-        if (!images[i]->Create(hwnd_, kImageDesigns[i], tpp, nullptr)) return false;
+        if (!PlaceWithoutFont(*images[i], kImageDesigns[i])) return false;
     // What a user can do while a file is read: stop it, or close the window.
     HandleDuringWaits(Command5.Hwnd(), WM_MOUSEFIRST, WM_MOUSELAST);
     HandleDuringWaits(hwnd_, WM_CLOSE, WM_CLOSE);
-    // The frame: a caption bar of Style 3 and three border strips, with the
-    // settings the form stores for them; they get the skin at load.
-    if (!Skin_Caption1.Create(hwnd_, kSkinCaption1)) return false;
+    // The frame: a caption bar of Style 3 and three border strips; they get
+    // the skin at load.
+    if (!CreateFrame(kSkinCaption1, kCaptionStyle)) return false;
     HandleDuringWaits(Skin_Caption1.Hwnd(), WM_MOUSEFIRST, WM_MOUSELAST);  // its close button
-    PropertyBag captionSettings;
-    captionSettings.Write<std::int32_t>(u"style", 3, 1);
-    captionSettings.Write(u"font", FontDescription{u"Tahoma", 825, false}, FontDescription{});
-    captionSettings.Write(u"backcolor", Colour{14450266}, Colour{0x80000012});
-    Skin_Caption1.ReadProperties(captionSettings);
-    Skin_Border* strips[] = {&Skin_Border1, &Skin_Border2, &Skin_Border3};
-    for (int i = 0; i < 3; ++i) {
-        if (!strips[i]->Create(hwnd_, kSkinBorder1 + i)) return false;
-        PropertyBag stripSettings;
-        stripSettings.Write<std::int32_t>(u"bordertype", i + 1, 0);
-        strips[i]->ReadProperties(stripSettings);
-    }
 
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    const auto icon = [instance](int id, int size) {
-        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
-    };
-    icon_ = icon(kIconMain, 32);
-    smallIcon_ = icon(kIconMain, 16);
+    icon_ = OwnIcon(kIconMain, 32);
+    smallIcon_ = OwnIcon(kIconMain, 16);
     const std::pair<Control*, HICON> pictures[] = {
-        {&Image1, icon(kIconImage1, 16)}, {&Image2, icon_}, {&Image3, icon(kIconImage3, 16)}};
+        {&Image1, OwnIcon(kIconImage1, 16)}, {&Image2, icon_}, {&Image3, OwnIcon(kIconImage3, 16)}};
     for (const auto& [image, picture] : pictures)
         if (picture) ::SendMessageW(image->Hwnd(), STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
     return true;
@@ -202,41 +143,23 @@ void Common_MD5_View::Form_Load() {
     ::ShowWindow(hwnd_, SW_HIDE);
     Command3.SetEnabled(false);
     Command4.SetEnabled(false);
-    ApplyLanguageModeRule();
-    if (InTraditionalChineseMode()) {
-        ::SetWindowTextW(hwnd_, W(ConvertGbToBig5(kCaption)));
-        Control* captions[] = {&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7,
-                               &Command8, &Check1,   &Check2,   &Check3,   &Check4,   &Check5,   &Check6};
-        for (Control* c : captions) c->SetCaption(ConvertGbToBig5(c->Caption()));
-    }
+    ShowInLanguageMode({&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7, &Command8,
+                               &Check1, &Check2, &Check3, &Check4, &Check5, &Check6});
     // The report is mostly Chinese: the box shows it in a face that has the
     // glyphs itself, at the design size.
-    reportFont_ = CreateChineseTextFont(InTraditionalChineseMode());
-    if (reportFont_) ::SendMessageW(Text1.Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(reportFont_), FALSE);
+    reportFont_.Reset(CreateChineseTextFont(InTraditionalChineseMode()));
+    if (reportFont_) ::SendMessageW(Text1.Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(reportFont_.Get()), FALSE);
     StopRequested = false;
     ::DragAcceptFiles(Text1.Hwnd(), TRUE);
     ::DragAcceptFiles(hwnd_, TRUE);
     ApplySkin();
 }
 
-// The skin beside the program gives the window its frame, when it is there,
-// normal (not hidden, not system) and at least 30 KiB long.
+// The skin beside the program gives the window its frame and shows it.
 void Common_MD5_View::ApplySkin() {
-    SkinPath = JoinPath(ProgramFolder(), u"Skins\\Skin") + u"20.dll";
-    if (!SkinFileUsableAt(SkinPath)) return;
-    Frame().Apply(SkinPath);
-    skinApplied_ = true;
-    const int tpp = ScreenTwipsPerPixel();
-    ::SetWindowPos(hwnd_, nullptr, 0, 0, TwipsToPixels(kSkinnedWidthTwips, tpp), TwipsToPixels(kSkinnedHeightTwips, tpp),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!SkinnedForm::ApplySkin(kSkinnedWidthTwips, kSkinnedHeightTwips)) return;
     LayoutFrame();
     ::ShowWindow(hwnd_, SW_SHOW);
-}
-
-SkinFrame Common_MD5_View::Frame() { return SkinFrame{Skin_Caption1, Skin_Border1, Skin_Border2, Skin_Border3}; }
-
-void Common_MD5_View::LayoutFrame() {
-    if (skinApplied_) Frame().Layout(hwnd_);
 }
 
 // Closing while a report runs ends the report first (the file being read is

@@ -8,6 +8,12 @@
 namespace hv::main_design {
 
 inline constexpr char16_t kCaption[] = u"Hashvane2012";
+// No frame of its own; the system menu only serves the taskbar button.
+inline constexpr FormDesign kForm{L"Hashvane.Common_MD5_View", kCaption, 7380, 5085,
+                                  WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, WS_EX_APPWINDOW};
+inline constexpr int kSkinnedWidthTwips = 7370, kSkinnedHeightTwips = 5065;
+// The caption bar's style: its maximise button is drawn but never maximises.
+inline constexpr std::int32_t kCaptionStyle = 3;
 
 enum Id : int {
     kText1 = 1001,

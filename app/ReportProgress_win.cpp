@@ -16,7 +16,6 @@ ReportProgress::~ReportProgress() {
         ::SetWindowTextW(window_, W(title_));
         if (taskbar_) taskbar_->SetProgressState(window_, TBPF_NOPROGRESS);
     }
-    if (taskbar_) taskbar_->Release();
 }
 
 void ReportProgress::SetFiles(std::size_t done, std::size_t listed, double listedShare) {
@@ -69,14 +68,11 @@ void ReportProgress::Show() {
     // The taskbar button, where the shell has one to offer.
     if (!taskbarTried_) {
         taskbarTried_ = true;
-        ITaskbarList3* list = nullptr;
+        ScopedCom<ITaskbarList3> list;
         if (SUCCEEDED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
-                                         reinterpret_cast<void**>(&list)))) {
-            if (SUCCEEDED(list->HrInit()))
-                taskbar_ = list;
-            else
-                list->Release();
-        }
+                                         reinterpret_cast<void**>(list.Out()))) &&
+            SUCCEEDED(list->HrInit()))
+            taskbar_ = std::move(list);
     }
     if (taskbar_) {
         constexpr ULONGLONG kWhole = 10000;

@@ -11,6 +11,7 @@
 
 #include "app/ProgressTitle.hpp"
 #include "digest/DigestFanOut_win.hpp"
+#include "runtime/ScopedWin.hpp"
 
 struct ITaskbarList3;
 
@@ -52,7 +53,7 @@ private:
     ULONGLONG shownAt_ = 0;
     bool shown_ = false;
     WorkProgress progress_;
-    ITaskbarList3* taskbar_ = nullptr;
+    ScopedCom<ITaskbarList3> taskbar_;
     bool taskbarTried_ = false;
     std::function<void()> becameLong_;
 };

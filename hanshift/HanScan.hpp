@@ -6,39 +6,40 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hanshift/TableLayout.hpp"
+
 namespace hv::hanshift {
 
 // Cells of the two tables: 94 x 94 for GB2312, 94 x 157 for Big5.
-inline constexpr int kGBLastIndex = 8835;
-inline constexpr int kBig5LastIndex = 14757;
-inline constexpr std::size_t kGBTableSize = 2 * (kGBLastIndex + 1);
-inline constexpr std::size_t kBig5TableSize = 2 * (kBig5LastIndex + 1);
+inline constexpr int kGBLastIndex = static_cast<int>(kGbCells) - 1;
+inline constexpr int kBig5LastIndex = static_cast<int>(kBig5Cells) - 1;
+inline constexpr std::size_t kGBTableSize = kGbBytes;
+inline constexpr std::size_t kBig5TableSize = kBig5Bytes;
 
 // GB2312 pair at p: lead 0xA1-0xF7, trail 0xA1-0xFE. Rows 0xF8-0xFE are never
 // taken although the table holds them.
 constexpr bool IsGBPair(const unsigned char* p) {
     if (p[1] == 0) return false;
-    return p[0] >= 0xA1 && p[0] <= 0xF7 && p[1] >= 0xA1 && p[1] <= 0xFE;
+    return p[0] >= kFirstLead && p[0] <= 0xF7 && IsGbTrail(p[1]);
 }
 
+// The trail is not checked: the scan asks only for a GB2312 pair's index.
 constexpr int GBIndex(const unsigned char* p) {
     if (p[1] == 0) return -1;
-    return (p[0] - 0xA1) * 94 + (p[1] - 0xA1);
+    return RowOfLead(p[0]) * kGbColumns + (p[1] - kGbFirstTrail);
 }
 
 // Big5 pair at p: any lead from 0xA1 up, 0xFF included (its index then lies
 // beyond the table), trail 0x40-0x7E or 0xA1-0xFE.
 constexpr bool IsBig5Pair(const unsigned char* p) {
-    if (p[1] == 0 || p[0] < 0xA1) return false;
-    return (p[1] >= 0x40 && p[1] <= 0x7E) || (p[1] >= 0xA1 && p[1] <= 0xFE);
+    if (p[1] == 0 || p[0] < kFirstLead) return false;
+    return IsBig5Trail(p[1]);
 }
 
 constexpr int Big5Index(const unsigned char* p) {
     if (p[1] == 0) return -1;
-    const int row = (p[0] - 0xA1) * 157;
-    if (p[1] >= 0x40 && p[1] <= 0x7E) return row + (p[1] - 0x40);
-    if (p[1] >= 0xA1 && p[1] <= 0xFE) return row + 63 + (p[1] - 0xA1);
-    return -1;
+    const int column = Big5ColumnOfTrail(p[1]);
+    return column < 0 ? -1 : RowOfLead(p[0]) * kBig5Columns + column;
 }
 
 // One pass over the string: a pair whose cell index lies within the table is

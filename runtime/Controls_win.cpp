@@ -1,5 +1,7 @@
 #include "runtime/Controls_win.hpp"
 
+#include "runtime/ScopedWin.hpp"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -128,9 +130,8 @@ namespace {
 
 // 8.25 points, as the form designer stores Tahoma's default size.
 int DesignFontHeight() {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ::ReleaseDC(nullptr, screen);
+    const ScopedWindowDc screen;
+    const int dpi = screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
     return -::MulDiv(825, dpi, 7200);
 }
 
@@ -152,11 +153,10 @@ HFONT CreateDesignFont() { return FontOf(L"Tahoma", DEFAULT_CHARSET); }
 HFONT CreateChineseTextFont(bool traditional) {
     const BYTE charset = traditional ? CHINESEBIG5_CHARSET : GB2312_CHARSET;
     std::vector<std::wstring> faces;
-    if (HDC screen = ::GetDC(nullptr)) {
+    if (const ScopedWindowDc screen; screen) {
         LOGFONTW wanted{};
         wanted.lfCharSet = charset;
-        ::EnumFontFamiliesExW(screen, &wanted, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
-        ::ReleaseDC(nullptr, screen);
+        ::EnumFontFamiliesExW(screen.Get(), &wanted, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
     }
     if (faces.empty()) return nullptr;
     // The faces Windows itself shows such text in, then those of other systems.

@@ -23,6 +23,16 @@ struct ControlDesign {
     DWORD exStyle = 0;
 };
 
+// A form's window: its class, its title and its design size (twips), as
+// created, centred on the screen.
+struct FormDesign {
+    const wchar_t* className;
+    const char16_t* caption;
+    int widthTwips, heightTwips;
+    DWORD style;
+    DWORD exStyle = 0;
+};
+
 class Control {
 public:
     // Creates the control as a child of `parent`, placed with `twipsPerPixel`.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/Controls_win.hpp"
+#include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {
@@ -43,13 +44,13 @@ protected:
                                      WS_VSCROLL | WS_TABSTOP,
                                  10, 10, 465, 169, parent_, reinterpret_cast<HMENU>(kBoxId), wc.hInstance, nullptr);
         ASSERT_NE(box_, nullptr);
-        font_ = CreateDesignFont();
-        ::SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        font_.Reset(CreateDesignFont());
+        ::SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
         notifications.clear();
     }
     void TearDown() override {
         ::DestroyWindow(parent_);
-        ::DeleteObject(font_);
+        font_.Reset();
         SetModifiers(false, false);
     }
 
@@ -98,7 +99,7 @@ protected:
 
     HWND parent_ = nullptr;
     HWND box_ = nullptr;
-    HFONT font_ = nullptr;
+    ScopedFont font_;
 };
 
 // As an empty EDIT's: the bar shows no thumb until there is something to scroll.
@@ -296,18 +297,12 @@ TEST_F(ReportTextBoxTest, PaintsTheSelectionInTheHighlightColours) {
     ::SetFocus(parent_);
     RECT client;
     ::GetClientRect(box_, &client);
-    HDC screen = ::GetDC(box_);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    const ScopedWindowDc screen(box_);
+    const MemoryDc memory(screen.Get(), client.right, client.bottom);
+    Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.Get()), PRF_CLIENT);
     const POINT inSelection = PosOf(2), pastText = PosOf(14);
-    EXPECT_EQ(::GetPixel(memory, inSelection.x, inSelection.y + 1), ::GetSysColor(COLOR_HIGHLIGHT));
-    EXPECT_EQ(::GetPixel(memory, client.right - 3, pastText.y + 1), ::GetSysColor(COLOR_WINDOW));
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(box_, screen);
+    EXPECT_EQ(::GetPixel(memory.Get(), inSelection.x, inSelection.y + 1), ::GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(::GetPixel(memory.Get(), client.right - 3, pastText.y + 1), ::GetSysColor(COLOR_WINDOW));
 }
 
 }  // namespace

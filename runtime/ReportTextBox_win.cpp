@@ -64,29 +64,21 @@ void PutOnClipboard(HWND owner, std::u16string_view text) {
 class BackBuffer {
 public:
     BackBuffer(HDC screen, const RECT& area)
-        : screen_(screen), area_(area), dc_(::CreateCompatibleDC(screen)),
-          bitmap_(::CreateCompatibleBitmap(screen, std::max<LONG>(1, area.right - area.left),
-                                           std::max<LONG>(1, area.bottom - area.top))),
-          old_(::SelectObject(dc_, bitmap_)) {
-        ::SetWindowOrgEx(dc_, area.left, area.top, nullptr);
+        : screen_(screen), area_(area), memory_(screen, area.right - area.left, area.bottom - area.top) {
+        ::SetWindowOrgEx(memory_.Get(), area.left, area.top, nullptr);
     }
     ~BackBuffer() {
-        ::BitBlt(screen_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top, dc_, area_.left,
-                 area_.top, SRCCOPY);
-        ::SelectObject(dc_, old_);
-        ::DeleteObject(bitmap_);
-        ::DeleteDC(dc_);
+        ::BitBlt(screen_, area_.left, area_.top, area_.right - area_.left, area_.bottom - area_.top, memory_.Get(),
+                 area_.left, area_.top, SRCCOPY);
     }
     BackBuffer(const BackBuffer&) = delete;
     BackBuffer& operator=(const BackBuffer&) = delete;
-    HDC Dc() const { return dc_; }
+    HDC Dc() const { return memory_.Get(); }
 
 private:
     HDC screen_;
     RECT area_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
+    MemoryDc memory_;
 };
 
 }  // namespace
@@ -417,16 +409,16 @@ void ReportTextBox::OnPaint() {
 void ReportTextBox::PaintContent(HDC dc, const RECT& area) {
     const HBRUSH background = Colours(dc);
     ::FillRect(dc, &area, background);
-    const HGDIOBJ oldFont = ::SelectObject(dc, layout_.Font() ? static_cast<HGDIOBJ>(layout_.Font())
-                                                               : ::GetStockObject(SYSTEM_FONT));
+    const ScopedSelection font(dc, layout_.Font() ? static_cast<HGDIOBJ>(layout_.Font())
+                                                  : ::GetStockObject(SYSTEM_FONT));
     const COLORREF text = ::GetTextColor(dc), back = ::GetBkColor(dc);
     ::SetBkMode(dc, TRANSPARENT);
     const bool showSelection = focused_ || (::GetWindowLongW(hwnd_, GWL_STYLE) & ES_NOHIDESEL) != 0;
     const std::size_t selBegin = showSelection ? SelStart() : 0, selEnd = showSelection ? SelEnd() : 0;
     const RECT format = layout_.FormatRect();
     // Rows are clipped at the client's edges, as an edit box clips its format rectangle.
-    const HRGN clip = ::CreateRectRgn(area.left + 1, area.top + 1, area.right - 1, area.bottom);
-    ::SelectClipRgn(dc, clip);
+    const ScopedRegion clip(::CreateRectRgn(area.left + 1, area.top + 1, area.right - 1, area.bottom));
+    ::SelectClipRgn(dc, clip.Get());
     RowPos row = layout_.Top();
     for (int y = format.top; y < area.bottom; y += layout_.LineHeight()) {
         const auto [begin, end] = layout_.RowRange(row);
@@ -454,8 +446,6 @@ void ReportTextBox::PaintContent(HDC dc, const RECT& area) {
     ::SetTextColor(dc, text);
     ::SetBkColor(dc, back);
     ::SelectClipRgn(dc, nullptr);
-    ::DeleteObject(clip);
-    ::SelectObject(dc, oldFont);
 }
 
 void ReportTextBox::Redraw() {

@@ -19,22 +19,14 @@ constexpr std::size_t kCachedLines = 8192;
 
 }  // namespace
 
-ReportTextLayout::~ReportTextLayout() {
-    if (measure_) {
-        ::SelectObject(measure_, oldFont_);
-        ::DeleteDC(measure_);
-    }
-}
+ReportTextLayout::~ReportTextLayout() = default;
 
 void ReportTextLayout::SetFont(HFONT font) {
-    if (!measure_) {
-        measure_ = ::CreateCompatibleDC(nullptr);
-        oldFont_ = ::GetCurrentObject(measure_, OBJ_FONT);
-    }
+    if (!measure_) measure_.emplace();
     font_ = font;
-    ::SelectObject(measure_, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+    measure_->UseFont(font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(measure_, &metrics);
+    ::GetTextMetricsW(measure_->Get(), &metrics);
     lineHeight_ = std::max<int>(1, metrics.tmHeight);
     // An edit box's margins for the font: a pixel for the usual UI sizes, more for wide faces.
     leftMargin_ = rightMargin_ = std::max<int>(1, metrics.tmAveCharWidth / 4);
@@ -70,7 +62,7 @@ std::size_t ReportTextLayout::Fit(std::u16string_view text, int width) const {
     int fit = 0;
     SIZE size{};
     const int n = static_cast<int>(MeasuredLength(text, width));
-    ::GetTextExtentExPointW(measure_, reinterpret_cast<const wchar_t*>(text.data()), n, std::max(0, width), &fit,
+    ::GetTextExtentExPointW(measure_->Get(), reinterpret_cast<const wchar_t*>(text.data()), n, std::max(0, width), &fit,
                             nullptr, &size);
     return static_cast<std::size_t>(std::max(0, fit));
 }
@@ -78,7 +70,7 @@ std::size_t ReportTextLayout::Fit(std::u16string_view text, int width) const {
 int ReportTextLayout::Width(std::u16string_view text) const {
     if (!measure_ || text.empty()) return 0;
     SIZE size{};
-    ::GetTextExtentPoint32W(measure_, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+    ::GetTextExtentPoint32W(measure_->Get(), reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
                             &size);
     return size.cx;
 }
@@ -198,7 +190,7 @@ std::size_t ReportTextLayout::OffsetInRowAt(const RowPos& row, int x) {
         std::vector<int> ends(text.size());
         int fit = 0;
         SIZE size{};
-        ::GetTextExtentExPointW(measure_, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+        ::GetTextExtentExPointW(measure_->Get(), reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
                                 0, &fit, ends.data(), &size);
         inside = 0;
         int left = 0;

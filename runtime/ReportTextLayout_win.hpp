@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/ScopedWin.hpp"
 #include "runtime/TextLines.hpp"
 
 namespace hv {
@@ -74,8 +76,7 @@ private:
     std::size_t Fit(std::u16string_view text, int width) const;
 
     const TextLines& text_;
-    HDC measure_ = nullptr;
-    HGDIOBJ oldFont_ = nullptr;
+    std::optional<MeasuringDc> measure_;
     HFONT font_ = nullptr;
     int lineHeight_ = 16;
     int leftMargin_ = 1, rightMargin_ = 1;

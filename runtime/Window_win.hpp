@@ -4,6 +4,8 @@
 // No exception crosses the procedure: a failing handler is skipped.
 #include <windows.h>
 
+#include "runtime/ScopedWin.hpp"
+
 namespace hv {
 
 template <class T>
@@ -67,9 +69,8 @@ protected:
 
 // The screen's twips per pixel, as the forms' design values need it.
 inline int ScreenTwipsPerPixel() {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
-    if (screen) ::ReleaseDC(nullptr, screen);
+    const ScopedWindowDc screen;
+    const int dpi = screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSX) : 96;
     return dpi > 0 ? 1440 / dpi : 15;
 }
 

@@ -49,10 +49,9 @@ SkinPicture PictureOf(HBITMAP bitmap) {
     p.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
     BITMAPINFO info{};
     info.bmiHeader = {sizeof info.bmiHeader, p.width, -p.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC screen = ::GetDC(nullptr);
-    const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(p.height), p.pixels.data(), &info,
+    const ScopedWindowDc screen;
+    const int rows = ::GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(p.height), p.pixels.data(), &info,
                                  DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
     return rows == p.height ? p : SkinPicture{};
 }
 

@@ -56,14 +56,10 @@ HBITMAP CreateSkinBitmap(const SkinPicture& picture) noexcept {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap) return nullptr;
-    if (!bits) {
-        ::DeleteObject(bitmap);
-        return nullptr;
-    }
+    ScopedBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits) return nullptr;
     std::memcpy(bits, picture.pixels.data(), size);
-    return bitmap;
+    return bitmap.Release();
 }
 
 HBITMAP ReadSkinBitmap(const SkinBag& bag, std::u16string_view key) noexcept {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "runtime/ScopedWin.hpp"
 #include "skin/SkinBag.hpp"
 
 namespace hv::testing {
@@ -20,17 +21,9 @@ inline SkinPicture Solid(int width, int height, COLORREF colour) {
 
 // Runs `draw` on a fresh 1024 x 400 memory surface and reads one pixel back.
 inline COLORREF PixelAfter(const std::function<void(HDC)>& draw, int x, int y) {
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 1024, 400);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    draw(memory);
-    const COLORREF pixel = ::GetPixel(memory, x, y);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    return pixel;
+    const MemoryDc memory(nullptr, 1024, 400);
+    draw(memory.Get());
+    return ::GetPixel(memory.Get(), x, y);
 }
 
 }  // namespace hv::testing

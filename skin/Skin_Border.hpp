@@ -1,7 +1,7 @@
 #pragma once
 // Skin_Border: one border strip of a borderless window (left, right or
-// bottom), drawn from the skin file on every paint and, while the caption bar
-// allows it, a handle that hands a press to the window manager's sizing.
+// bottom), painted from the pieces it reads from the skin file when its path
+// or REDRAW asks for it and, while the caption bar allows it, a handle that hands a press to the window manager's sizing.
 #include <windows.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "runtime/PropertyBag.hpp"
 #include "runtime/Window_win.hpp"
 #include "skin/BorderLayout.hpp"
+#include "skin/Skin_clsBitmap.hpp"
 
 namespace hv {
 
@@ -24,8 +25,8 @@ public:
     std::int32_t BORDERTYPE() const { return borderType_; }
     void SetBORDERTYPE(std::int32_t value) { borderType_ = value; }
     const std::u16string& Path() const { return path_; }
-    // Stores the path and draws at once, so the strip takes its thickness
-    // before it is shown.
+    // Stores the path and reads the skin at once, so the strip takes its
+    // thickness before it is shown.
     void SetPath(const std::u16string& path);
     void REDRAW();
 
@@ -33,17 +34,20 @@ public:
     void WriteProperties(PropertyBag& bag) const;
 
     std::int16_t HitZone() const { return hitZone_; }
-    // The strip's thickness in pixels as the last pass found it.
+    // The strip's thickness in pixels as the last refresh found it.
     int Thickness() const { return thickness_; }
 
-    // One drawing pass into `target` (the whole strip, at its origin).
-    void DrawBorder(HDC target);
+    // Paints the strip as the last refresh read it into `target` (the whole
+    // strip, at its origin); it moves and resizes nothing.
+    void PaintContent(HDC target) const;
 
     // The window manager's sizing from an edge or corner; replaceable where a
     // test must not enter its loop.
     std::function<void(HWND parent, int hitTest)> BeginSizing;
 
 private:
+    void Refresh();
+    border::PieceSizes Sizes() const;
     void OnMouseMove(int x, int y);
     void OnMouseDown();
     border::Side Side() const { return border::SideOf(borderType_); }
@@ -53,6 +57,7 @@ private:
     std::int16_t hitZone_ = 0;
     int pointer_ = 0;
     int thickness_ = 0;
+    Skin_clsBitmap first_, second_, third_;
 };
 
 }  // namespace hv

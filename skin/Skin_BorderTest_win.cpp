@@ -45,7 +45,7 @@ protected:
         ::DestroyWindow(host_);
     }
     static COLORREF PixelOf(Skin_Border& strip, int x, int y) {
-        return testing::PixelAfter([&strip](HDC dc) { strip.DrawBorder(dc); }, x, y);
+        return testing::PixelAfter([&strip](HDC dc) { strip.PaintContent(dc); }, x, y);
     }
     static SIZE SizeOf(const Skin_Border& strip) {
         RECT r{};

@@ -4,7 +4,7 @@
 
 #include "skin/CanResize.hpp"
 #include "skin/SkinFile_win.hpp"
-#include "skin/Skin_clsBitmap.hpp"
+#include "runtime/ScopedWin.hpp"
 
 namespace hv {
 
@@ -42,11 +42,11 @@ LRESULT Skin_Border::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = ::BeginPaint(hwnd_, &ps);
-            DrawBorder(dc);
+            PaintContent(dc);
             ::EndPaint(hwnd_, &ps);
             return 0;
         }
-        case WM_PRINTCLIENT: DrawBorder(reinterpret_cast<HDC>(wp)); return 0;
+        case WM_PRINTCLIENT: PaintContent(reinterpret_cast<HDC>(wp)); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
         case WM_LBUTTONDOWN:
@@ -61,13 +61,11 @@ LRESULT Skin_Border::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 void Skin_Border::SetPath(const std::u16string& path) {
     path_ = path;
-    HDC dc = ::GetDC(hwnd_);
-    DrawBorder(dc);
-    ::ReleaseDC(hwnd_, dc);
+    Refresh();
 }
 
 void Skin_Border::REDRAW() {
-    ::InvalidateRect(hwnd_, nullptr, FALSE);
+    Refresh();
     ::UpdateWindow(hwnd_);
 }
 
@@ -81,36 +79,45 @@ void Skin_Border::WriteProperties(PropertyBag& bag) const {
     bag.Write(u"Path", path_, u"");
 }
 
-void Skin_Border::DrawBorder(HDC target) {
+// The strip's pieces read anew from the skin, and the strip made as thick
+// as they make it.
+void Skin_Border::Refresh() {
     const border::Side side = Side();
     if (side == border::Side::None) return;
     const SkinBag bag = LoadSkinBag(path_);
     const PieceKeys keys = PiecesOf(side);
-    Skin_clsBitmap first, second, third;
-    LoadSkinPicture(first, bag, keys.first);
-    LoadSkinPicture(second, bag, keys.second);
-    if (!keys.third.empty()) LoadSkinPicture(third, bag, keys.third);
-    const PieceSizes sizes{first.Width(),  first.Height(), second.Width(),
-                           second.Height(), third.Width(), third.Height()};
-
-    RECT own{};
-    ::GetClientRect(hwnd_, &own);
-    if (const auto thickness = ThicknessOf(side, sizes)) {
+    first_ = Skin_clsBitmap{};
+    second_ = Skin_clsBitmap{};
+    third_ = Skin_clsBitmap{};
+    LoadSkinPicture(first_, bag, keys.first);
+    LoadSkinPicture(second_, bag, keys.second);
+    if (!keys.third.empty()) LoadSkinPicture(third_, bag, keys.third);
+    if (const auto thickness = ThicknessOf(side, Sizes())) {
         thickness_ = *thickness;
+        RECT own{};
+        ::GetClientRect(hwnd_, &own);
         const bool across = side == border::Side::Bottom;
         const int width = across ? own.right : thickness_;
         const int height = across ? thickness_ : own.bottom;
-        if (width != own.right || height != own.bottom) {
+        if (width != own.right || height != own.bottom)
             ::SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ::GetClientRect(hwnd_, &own);
-        }
     }
-    if (!target) return;
-    HBRUSH back = ::CreateSolidBrush(RGB(0x5A, 0x7E, 0xDC));
-    ::FillRect(target, &own, back);
-    ::DeleteObject(back);
-    const Skin_clsBitmap* holders[] = {&first, &second, &third};
-    for (const border::PieceCopy& copy : PlanCopies(side, sizes, own.right, own.bottom)) {
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+PieceSizes Skin_Border::Sizes() const {
+    return PieceSizes{first_.Width(), first_.Height(), second_.Width(), second_.Height(), third_.Width(), third_.Height()};
+}
+
+void Skin_Border::PaintContent(HDC target) const {
+    const border::Side side = Side();
+    if (side == border::Side::None || !target) return;
+    RECT own{};
+    ::GetClientRect(hwnd_, &own);
+    const ScopedBrush back(::CreateSolidBrush(RGB(0x5A, 0x7E, 0xDC)));
+    ::FillRect(target, &own, back.Get());
+    const Skin_clsBitmap* holders[] = {&first_, &second_, &third_};
+    for (const border::PieceCopy& copy : PlanCopies(side, Sizes(), own.right, own.bottom)) {
         const Skin_clsBitmap& holder = *holders[static_cast<int>(copy.piece)];
         if (holder.hdc())
             ::BitBlt(target, copy.x, copy.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);

@@ -1,7 +1,7 @@
 #pragma once
 // Skin_Caption: the title bar of a borderless window, a child window docked
-// across the top of its parent. It draws itself from the skin file on every
-// pass, shows the parent's title with a one-pixel shadow and its icon, and
+// across the top of its parent. It reads the skin file anew whenever its
+// path, its size or REDRAW asks for it, and paints what it read; it shows the parent's title with a one-pixel shadow and its icon, and
 // carries the close, maximise/restore, minimise and on-top buttons.
 #include <windows.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/PropertyBag.hpp"
+#include "runtime/ScopedWin.hpp"
 #include "runtime/Window_win.hpp"
 #include "skin/CaptionLayout.hpp"
 #include "skin/CaptionProperties.hpp"
@@ -55,6 +56,7 @@ public:
     void SetBackColor(COLORREF colour) { shadowColour_ = colour; }
     COLORREF ForeColor() const { return textColour_; }
     void SetForeColor(COLORREF colour) { textColour_ = colour; }
+    // Reads the skin anew and paints what it read.
     void REDRAW();
 
     // The stored settings a form gives its bar, and what it saves.
@@ -65,18 +67,21 @@ public:
     // Lays the bar across the top of the parent's client area.
     void Dock();
 
-    // One drawing pass into `target` (the whole bar, at its origin).
-    void DrawCaption(HDC target);
+    // Paints the bar, as the last refresh read it, into `target` (the whole
+    // bar, at its origin): what WM_PAINT and WM_PRINTCLIENT draw. It moves
+    // and resizes nothing.
+    void PaintContent(HDC target) const;
 
     // The outside, replaceable where a test must make it fail or must not
     // enter the window manager's move loop.
     std::function<std::optional<caption::WorkArea>()> ReadWorkArea;
     std::function<void(HWND parent)> BeginMove;
-    // The last failure text printed on the bar since the last pass.
+    // The last failure text printed on the bar since the last refresh.
     const std::u16string& PrintedText() const { return printed_; }
 
 private:
-
+    // Reads the skin and acts on what it asks of the windows (see the .cpp).
+    void Refresh();
     void Resize();
     void OnMouseMove(int x, int y);
     void OnMouseDown(int button, int x, int y);
@@ -88,6 +93,9 @@ private:
     void Apply(const caption::Outcome& outcome);
     void ShowImage(caption::Button button, std::u16string_view key, caption::Point at);
     Skin_clsBitmap& HolderOf(caption::Button button);
+    Skin_clsBitmap& HolderOf(caption::Piece piece);
+    static caption::WindowState StateOf(HWND parent);
+    RECT TitleRect() const;
     caption::CaptionGeometry Geometry() const;
     caption::ParentAccess Parent() const;
     void SetParentBounds(const caption::Bounds& bounds, bool sizeFirst);
@@ -99,6 +107,7 @@ private:
     bool showIcon_ = true;
     Skin_clsOnTop onTop_;
     SkinBag skinBag_;
+    Skin_clsBitmap topLeft_, topMid_, topRight_;
     Skin_clsBitmap bmpClose_, bmpMax_, bmpMin_, bmpOnTop_;
     caption::TitleOffsets offsets_{};
     std::int16_t fromTop_ = 0, fromRight_ = 0, iconSpace_ = 0;
@@ -108,17 +117,14 @@ private:
     COLORREF shadowColour_ = RGB(0, 0, 0);         // Label2
     std::optional<COLORREF> parentBack_;
     FontDescription font_;
-    HFONT barFont_ = nullptr;
-    HFONT titleFont_ = nullptr;
-    RECT titleRect_{};
-    bool inPass_ = false;
-    bool passAgain_ = false;
+    ScopedFont barFont_;
+    ScopedFont titleFont_;
     bool pressed_ = false;
     bool secondClick_ = false;
     std::u16string printed_;
 };
 
-// Sent to the parent when a drawing pass reads the skin's "PARENTBACKCOLOR":
+// Sent to the parent when a refresh reads the skin's "PARENTBACKCOLOR":
 // wParam is the colour (red in the low byte); the parent paints its
 // background with it.
 UINT ParentBackColorMessage();
@@ -128,13 +134,10 @@ UINT ParentBackColorMessage();
 class ParentBackground {
 public:
     ParentBackground() = default;
-    ParentBackground(const ParentBackground&) = delete;
-    ParentBackground& operator=(const ParentBackground&) = delete;
-    ~ParentBackground();
 
     // True when `msg` is the bar's colour message, which it then takes.
     bool Take(UINT msg, WPARAM wp);
-    HBRUSH Brush() const { return brush_; }
+    HBRUSH Brush() const { return brush_.Get(); }
     // Fills `window`'s client area into `dc`; false (nothing done) without a colour.
     bool Erase(HWND window, HDC dc) const;
     // For a control's colour message: a transparent text background and the
@@ -142,7 +145,7 @@ public:
     HBRUSH ForControl(HDC dc) const;
 
 private:
-    HBRUSH brush_ = nullptr;
+    ScopedBrush brush_;
 };
 
 }  // namespace hv

@@ -78,13 +78,12 @@ protected:
     }
     void TearDown() override {
         if (::IsWindow(host_)) ::DestroyWindow(host_);
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        testing::PumpMessages();
     }
 
-    // The bar as a pass draws it, read back from a memory surface.
+    // The bar as it paints, read back from a memory surface.
     COLORREF PixelOfPass(int x, int y) {
-        return testing::PixelAfter([this](HDC dc) { bar_.DrawCaption(dc); }, x, y);
+        return testing::PixelAfter([this](HDC dc) { bar_.PaintContent(dc); }, x, y);
     }
     void Send(UINT msg, int x, int y) { ::SendMessageW(bar_.Hwnd(), msg, 0, MAKELPARAM(x, y)); }
     void ClickAt(int x, int y) {
@@ -96,10 +95,6 @@ protected:
         RECT r{};
         ::GetWindowRect(host_, &r);
         return r;
-    }
-    void Pump() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
     }
 
     ScratchFolder scratch_;
@@ -147,13 +142,13 @@ TEST_F(SkinCaptionTest, MaximiseAndRestoreThroughTheButton) {
     EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
-// A pass that finds its parent maximised by the system takes the maximise
-// over: normal state, the work area, the restore image, and the resizes it
-// causes leave the bar fully drawn.
+// A bar whose parent the system maximises takes the maximise over: normal
+// state, the work area, the restore image, and the resizes it causes leave
+// the bar fully drawn.
 TEST_F(SkinCaptionTest, APassTakesOverAMaximiseByTheSystem) {
     ::ShowWindow(host_, SW_MAXIMIZE);
     PixelOfPass(0, 0);
-    Pump();
+    testing::PumpMessages();
     EXPECT_FALSE(::IsZoomed(host_));
     EXPECT_TRUE(bar_.State().Maxed);
     EXPECT_EQ(bar_.State().Style2, 1);
@@ -190,7 +185,7 @@ TEST_F(SkinCaptionTest, CloseUnloadsTheHostAndMinimiseMinimisesIt) {
     EXPECT_TRUE(::IsIconic(host_));
     ::ShowWindow(host_, SW_RESTORE);
     ClickAt(285, 10);
-    Pump();
+    testing::PumpMessages();
     EXPECT_FALSE(::IsWindow(host_)) << "the host's normal close";
 }
 

@@ -43,33 +43,16 @@ HFONT FontOf(const FontDescription& font, int dpi) {
 constexpr int kSkinDpi = 96;
 
 int ScreenDpi() {
-    HDC screen = ::GetDC(nullptr);
-    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ::ReleaseDC(nullptr, screen);
-    return dpi;
+    const ScopedWindowDc screen;
+    return screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
 }
 
-// An off-screen copy of the bar, so a pass never flickers on the screen.
-class BackBuffer {
-public:
-    BackBuffer(HDC like, int width, int height)
-        : dc_(::CreateCompatibleDC(like)), bitmap_(::CreateCompatibleBitmap(like, width > 0 ? width : 1, height > 0 ? height : 1)) {
-        if (dc_ && bitmap_) previous_ = ::SelectObject(dc_, bitmap_);
-    }
-    ~BackBuffer() {
-        if (previous_) ::SelectObject(dc_, previous_);
-        if (bitmap_) ::DeleteObject(bitmap_);
-        if (dc_) ::DeleteDC(dc_);
-    }
-    BackBuffer(const BackBuffer&) = delete;
-    BackBuffer& operator=(const BackBuffer&) = delete;
-    HDC Dc() const { return previous_ ? dc_ : nullptr; }
-
-private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_ = nullptr;
-};
+// The parent's title, as the bar prints it.
+std::wstring TitleOf(HWND parent) {
+    wchar_t title[512] = {};
+    ::GetWindowTextW(parent, title, 512);
+    return title;
+}
 
 }  // namespace
 
@@ -78,17 +61,10 @@ UINT ParentBackColorMessage() {
     return message;
 }
 
-ParentBackground::~ParentBackground() {
-    if (brush_) ::DeleteObject(brush_);
-}
-
 bool ParentBackground::Take(UINT msg, WPARAM wp) {
     if (msg != ParentBackColorMessage()) return false;
-    // A colour with the top bit set names a system colour by its index.
-    const auto colour = static_cast<std::uint32_t>(wp);
-    if (brush_) ::DeleteObject(brush_);
-    brush_ = ::CreateSolidBrush(colour & 0x80000000u ? ::GetSysColor(static_cast<int>(colour & 0xFF))
-                                                     : static_cast<COLORREF>(colour & 0xFFFFFF));
+    // A colour of the platform's encoding: the top bit names a system colour by its index.
+    brush_.Reset(::CreateSolidBrush(Resolved(static_cast<std::uint32_t>(wp))));
     return true;
 }
 
@@ -96,13 +72,13 @@ bool ParentBackground::Erase(HWND window, HDC dc) const {
     if (!brush_) return false;
     RECT all{};
     ::GetClientRect(window, &all);
-    ::FillRect(dc, &all, brush_);
+    ::FillRect(dc, &all, brush_.Get());
     return true;
 }
 
 HBRUSH ParentBackground::ForControl(HDC dc) const {
     if (brush_) ::SetBkMode(dc, TRANSPARENT);
-    return brush_;
+    return brush_.Get();
 }
 
 Skin_Caption::Skin_Caption() : ReadWorkArea(SystemWorkArea), BeginMove(MoveByCaption) {
@@ -114,19 +90,17 @@ Skin_Caption::~Skin_Caption() {
         ::DestroyWindow(hwnd_);
         hwnd_ = nullptr;
     }
-    if (barFont_) ::DeleteObject(barFont_);
-    if (titleFont_) ::DeleteObject(titleFont_);
 }
 
 bool Skin_Caption::Create(HWND parent, int id) {
     if (!RegisterClassOnce(kClassName, nullptr, static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)))) return false;
     const int dpi = ScreenDpi();
-    barFont_ = FontOf(font_, dpi);
+    barFont_.Reset(FontOf(font_, dpi));
     // The title is drawn into the skin's pictures, which keep their pixels at
     // every resolution (YOFFSET and the bar's height are skin pixels): it keeps
     // the size it has on the screen the skin was drawn for, or a larger screen
     // resolution would push it past the bar's lower edge.
-    titleFont_ = FontOf(FontDescription{u"Trebuchet MS", 1125, true}, kSkinDpi);
+    titleFont_.Reset(FontOf(FontDescription{u"Trebuchet MS", 1125, true}, kSkinDpi));
     RECT client{};
     ::GetClientRect(parent, &client);
     return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, client.right, 0, parent,
@@ -139,11 +113,11 @@ LRESULT Skin_Caption::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = ::BeginPaint(hwnd_, &ps);
-            DrawCaption(dc);
+            PaintContent(dc);
             ::EndPaint(hwnd_, &ps);
             return 0;
         }
-        case WM_PRINTCLIENT: DrawCaption(reinterpret_cast<HDC>(wp)); return 0;
+        case WM_PRINTCLIENT: PaintContent(reinterpret_cast<HDC>(wp)); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_SIZE: Resize(); return 0;
         case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
@@ -172,26 +146,17 @@ void Skin_Caption::SetONTOP(bool value) {
 
 void Skin_Caption::SetPath(const std::u16string& path) {
     path_ = path;
-    HDC screen = ::GetDC(hwnd_);
-    RECT client{};
-    ::GetClientRect(hwnd_, &client);
-    {
-        BackBuffer buffer(screen, client.right, client.bottom);
-        DrawCaption(buffer.Dc());
-    }
-    ::ReleaseDC(hwnd_, screen);
-    ::InvalidateRect(hwnd_, nullptr, FALSE);
+    Refresh();
 }
 
 void Skin_Caption::SetFont(const FontDescription& font) {
     font_ = font;
-    if (barFont_) ::DeleteObject(barFont_);
-    barFont_ = FontOf(font_, ScreenDpi());
-    SetPath(path_);  // a full pass, as a new path gives
+    barFont_.Reset(FontOf(font_, ScreenDpi()));
+    Refresh();  // as a new path gives
 }
 
 void Skin_Caption::REDRAW() {
-    ::InvalidateRect(hwnd_, nullptr, FALSE);
+    Refresh();
     ::UpdateWindow(hwnd_);
 }
 
@@ -205,8 +170,7 @@ void Skin_Caption::ReadProperties(const PropertyBag& bag) {
     state_.ONTOP = p.ONTOP;
     state_.SHOWONTOP = p.SHOWONTOP;
     font_ = p.Font;
-    if (barFont_) ::DeleteObject(barFont_);
-    barFont_ = FontOf(font_, ScreenDpi());
+    barFont_.Reset(FontOf(font_, ScreenDpi()));
     CanResize = false;  // only a Style 1 bar's Resize grants it
     SetONTOP(state_.ONTOP);
     shadowColour_ = Resolved(p.BackColor.value);
@@ -282,32 +246,27 @@ void Skin_Caption::SetParentBounds(const Bounds& bounds, bool sizeFirst) {
     }
 }
 
-// One full pass: the skin file read anew, every piece drawn. A Resize that the
-// pass itself causes (the bar's height, the parent's bounds) runs its own pass
-// once this one has ended, so no pass ever works on another's holders.
-void Skin_Caption::DrawCaption(HDC target) {
-    if (inPass_) {
-        passAgain_ = true;
-        return;
-    }
-    inPass_ = true;
+// The skin file read anew: every piece, number and colour the bar shows.
+// Then what the skin asks of the windows: the parent's background colour,
+// the bar's height, and the take-over of a maximise by the system. Those may
+// size the bar or its parent, whose resizes refresh the bar again; each
+// refresh reads the windows as they are then, so one inside another finds
+// its work done.
+void Skin_Caption::Refresh() {
     printed_.clear();
     const HWND parent = ParentWindow();
 
-    Skin_clsBitmap topLeft, topMid, topRight;
+    topLeft_ = Skin_clsBitmap{};
+    topMid_ = Skin_clsBitmap{};
+    topRight_ = Skin_clsBitmap{};
     bmpClose_ = Skin_clsBitmap{};
     bmpMax_ = Skin_clsBitmap{};
     bmpMin_ = Skin_clsBitmap{};
     bmpOnTop_ = Skin_clsBitmap{};
     skinBag_ = LoadSkinBag(path_);
-
-    Skin_clsBitmap* holders[] = {&topLeft, &topMid, &topRight, &bmpClose_, &bmpMax_, &bmpMin_, &bmpOnTop_};
     for (const PieceRead& read : PieceReadsOfPass(state_.Maxed, state_.ONTOP))
-        LoadSkinPicture(*holders[static_cast<int>(read.piece)], skinBag_, Key(read.key));
-    const WindowState parentState = ::IsIconic(parent)   ? WindowState::Minimised
-                                    : ::IsZoomed(parent) ? WindowState::Maximised
-                                                         : WindowState::Normal;
-    state_.Style2 = Style2Of(state_.Maxed, parentState);
+        LoadSkinPicture(HolderOf(read.piece), skinBag_, Key(read.key));
+    state_.Style2 = Style2Of(state_.Maxed, StateOf(parent));
 
     const auto number = [this](const char16_t* key, std::int16_t& into) {
         if (const auto v = skinBag_.ReadInt16(key)) into = *v;
@@ -320,68 +279,79 @@ void Skin_Caption::DrawCaption(HDC target) {
     number(u"ICONSPACE", iconSpace_);
     if (const auto c = skinBag_.ReadColor(u"FORECOLOR")) barFore_ = Resolved(*c);
     if (const auto c = skinBag_.ReadColor(u"BackColor")) barBack_ = Resolved(*c);
-    if (const auto c = skinBag_.ReadColor(u"PARENTBACKCOLOR")) {
-        parentBack_ = static_cast<COLORREF>(*c);
-        ::SendMessageW(parent, ParentBackColorMessage(), static_cast<WPARAM>(*c), 0);
-    }
-
-    // The bar is exactly as high as its left end (a nested Resize waits).
-    RECT own{};
-    ::GetWindowRect(hwnd_, &own);
-    if (own.bottom - own.top != topLeft.Height())
-        ::SetWindowPos(hwnd_, nullptr, 0, 0, BarWidth(), topLeft.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-    if (target) {
-        const int width = BarWidth();
-        const int height = topLeft.Height();
-        RECT all{0, 0, width, height};
-        HBRUSH back = ::CreateSolidBrush(barBack_);
-        ::FillRect(target, &all, back);
-        ::DeleteObject(back);
-        const CaptionGeometry geometry = Geometry();
-        for (const PieceCopy& copy :
-             PlanPieceCopies(geometry, PieceWidths{topMid.Width(), topRight.Width()}, state_.ControlBox, state_.Style,
-                             state_.SHOWONTOP)) {
-            const Skin_clsBitmap& holder = *holders[static_cast<int>(copy.piece)];
-            if (holder.hdc())
-                ::BitBlt(target, copy.at.x, copy.at.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
-        }
-        // The title and its shadow, then the icon.
-        const TitlePlaces places = PlaceTitle(offsets_);
-        wchar_t title[512] = {};
-        ::GetWindowTextW(parent, title, 512);
-        const HGDIOBJ oldFont = ::SelectObject(target, titleFont_);
-        ::SetBkMode(target, TRANSPARENT);
-        SIZE extent{};
-        const int length = static_cast<int>(std::wcslen(title));
-        ::GetTextExtentPoint32W(target, title, length, &extent);
-        ::SetTextColor(target, barBack_);
-        ::TextOutW(target, places.label2.x, places.label2.y, title, length);
-        ::SetTextColor(target, barFore_);
-        ::TextOutW(target, places.label1.x, places.label1.y, title, length);
-        ::SelectObject(target, oldFont);
-        titleRect_ = RECT{places.label2.x, places.label2.y, places.label1.x + extent.cx, places.label1.y + extent.cy};
-        if (showIcon_) {
-            auto icon = reinterpret_cast<HICON>(::SendMessageW(parent, WM_GETICON, ICON_SMALL, 0));
-            if (!icon) icon = reinterpret_cast<HICON>(::SendMessageW(parent, WM_GETICON, ICON_BIG, 0));
-            if (icon) ::DrawIconEx(target, places.image1.x, places.image1.y, icon, 16, 16, 0, nullptr, DI_NORMAL);
-        }
-    }
     textColour_ = barFore_;
     shadowColour_ = barBack_;
+    const std::optional<std::uint32_t> parentBack = skinBag_.ReadColor(u"PARENTBACKCOLOR");
 
-    const Outcome takeOver = TakeOverSystemMaximise(state_, parentState, Parent());
-    inPass_ = false;
-    Apply(takeOver);
-    if (passAgain_) {
-        passAgain_ = false;
-        ::InvalidateRect(hwnd_, nullptr, FALSE);
+    if (parentBack) {
+        parentBack_ = static_cast<COLORREF>(*parentBack);
+        ::SendMessageW(parent, ParentBackColorMessage(), static_cast<WPARAM>(*parentBack), 0);
+    }
+    // The bar is exactly as high as its left end.
+    RECT own{};
+    ::GetWindowRect(hwnd_, &own);
+    if (own.bottom - own.top != topLeft_.Height())
+        ::SetWindowPos(hwnd_, nullptr, 0, 0, BarWidth(), topLeft_.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Apply(TakeOverSystemMaximise(state_, StateOf(parent), Parent()));
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+// Draws what the last refresh read: the pieces, the parent's title with its
+// shadow, and its icon. It changes nothing, here or elsewhere.
+void Skin_Caption::PaintContent(HDC target) const {
+    if (!target) return;
+    const HWND parent = ParentWindow();
+    const int width = BarWidth();
+    const RECT all{0, 0, width, topLeft_.Height()};
+    const ScopedBrush back(::CreateSolidBrush(barBack_));
+    ::FillRect(target, &all, back.Get());
+    const Skin_clsBitmap* holders[] = {&topLeft_, &topMid_, &topRight_, &bmpClose_, &bmpMax_, &bmpMin_, &bmpOnTop_};
+    for (const PieceCopy& copy : PlanPieceCopies(Geometry(), PieceWidths{topMid_.Width(), topRight_.Width()},
+                                                 state_.ControlBox, state_.Style, state_.SHOWONTOP)) {
+        const Skin_clsBitmap& holder = *holders[static_cast<int>(copy.piece)];
+        if (holder.hdc())
+            ::BitBlt(target, copy.at.x, copy.at.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
+    }
+    const TitlePlaces places = PlaceTitle(offsets_);
+    const std::wstring title = TitleOf(parent);
+    const int length = static_cast<int>(title.size());
+    {
+        const ScopedSelection font(target, titleFont_.Get());
+        ::SetBkMode(target, TRANSPARENT);
+        ::SetTextColor(target, barBack_);
+        ::TextOutW(target, places.label2.x, places.label2.y, title.c_str(), length);
+        ::SetTextColor(target, barFore_);
+        ::TextOutW(target, places.label1.x, places.label1.y, title.c_str(), length);
+    }
+    if (showIcon_) {
+        auto icon = reinterpret_cast<HICON>(::SendMessageW(parent, WM_GETICON, ICON_SMALL, 0));
+        if (!icon) icon = reinterpret_cast<HICON>(::SendMessageW(parent, WM_GETICON, ICON_BIG, 0));
+        if (icon) ::DrawIconEx(target, places.image1.x, places.image1.y, icon, 16, 16, 0, nullptr, DI_NORMAL);
     }
 }
 
 void Skin_Caption::Resize() {
     CanResize = CanResizeAfterResize(CanResize, state_.Maxed, state_.Style);
-    ::InvalidateRect(hwnd_, nullptr, FALSE);
+    Refresh();
+}
+
+WindowState Skin_Caption::StateOf(HWND parent) {
+    return ::IsIconic(parent)   ? WindowState::Minimised
+           : ::IsZoomed(parent) ? WindowState::Maximised
+                                : WindowState::Normal;
+}
+
+// Where the title and its shadow stand, as the parent's title is now.
+RECT Skin_Caption::TitleRect() const {
+    const TitlePlaces places = PlaceTitle(offsets_);
+    const std::wstring title = TitleOf(ParentWindow());
+    SIZE extent{};
+    const ScopedWindowDc dc(hwnd_);
+    if (dc) {
+        const ScopedSelection font(dc.Get(), titleFont_.Get());
+        ::GetTextExtentPoint32W(dc.Get(), title.c_str(), static_cast<int>(title.size()), &extent);
+    }
+    return RECT{places.label2.x, places.label2.y, places.label1.x + extent.cx, places.label1.y + extent.cy};
 }
 
 Skin_clsBitmap& Skin_Caption::HolderOf(Button button) {
@@ -393,13 +363,24 @@ Skin_clsBitmap& Skin_Caption::HolderOf(Button button) {
     }
 }
 
+Skin_clsBitmap& Skin_Caption::HolderOf(Piece piece) {
+    switch (piece) {
+        case Piece::TopLeft: return topLeft_;
+        case Piece::TopMid: return topMid_;
+        case Piece::TopRight: return topRight_;
+        case Piece::Close: return bmpClose_;
+        case Piece::Maximise: return bmpMax_;
+        case Piece::Minimise: return bmpMin_;
+        default: return bmpOnTop_;
+    }
+}
+
 void Skin_Caption::ShowImage(Button button, std::u16string_view key, Point at) {
     Skin_clsBitmap& holder = HolderOf(button);
     LoadSkinPicture(holder, skinBag_, Key(key));
     if (!holder.hdc()) return;
-    HDC dc = ::GetDC(hwnd_);
-    ::BitBlt(dc, at.x, at.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
-    ::ReleaseDC(hwnd_, dc);
+    const ScopedWindowDc dc(hwnd_);
+    if (dc) ::BitBlt(dc.Get(), at.x, at.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
 }
 
 void Skin_Caption::Apply(const Outcome& outcome) {
@@ -429,13 +410,12 @@ void Skin_Caption::Apply(const Outcome& outcome) {
             if (BeginMove) BeginMove(parent);
         } else if (std::holds_alternative<effect::PrintWorkAreaFailure>(e)) {
             printed_ = std::u16string(kWorkAreaFailureText);
-            HDC dc = ::GetDC(hwnd_);
-            const HGDIOBJ old = ::SelectObject(dc, barFont_);
-            ::SetBkMode(dc, TRANSPARENT);
-            ::SetTextColor(dc, barFore_);
-            ::TextOutW(dc, 2, 2, W(printed_), static_cast<int>(printed_.size()));
-            ::SelectObject(dc, old);
-            ::ReleaseDC(hwnd_, dc);
+            const ScopedWindowDc dc(hwnd_);
+            if (!dc) continue;
+            const ScopedSelection font(dc.Get(), barFont_.Get());
+            ::SetBkMode(dc.Get(), TRANSPARENT);
+            ::SetTextColor(dc.Get(), barFore_);
+            ::TextOutW(dc.Get(), 2, 2, W(printed_), static_cast<int>(printed_.size()));
         } else if (const auto* can = std::get_if<effect::SetCanResize>(&e)) {
             CanResize = can->value;
         }
@@ -444,7 +424,8 @@ void Skin_Caption::Apply(const Outcome& outcome) {
 
 bool Skin_Caption::OverTitle(int x, int y) const {
     const POINT p{x, y};
-    return ::PtInRect(&titleRect_, p) != FALSE;
+    const RECT title = TitleRect();
+    return ::PtInRect(&title, p) != FALSE;
 }
 
 bool Skin_Caption::OverIcon(int x, int y) const {

@@ -4,18 +4,30 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+
+#include "runtime/ScopedWin.hpp"
 
 namespace hv {
 
 class Skin_clsBitmap {
 public:
     Skin_clsBitmap() = default;
-    ~Skin_clsBitmap();
-    Skin_clsBitmap(const Skin_clsBitmap&) = delete;
-    Skin_clsBitmap& operator=(const Skin_clsBitmap&) = delete;
-    Skin_clsBitmap(Skin_clsBitmap&& other) noexcept;
-    Skin_clsBitmap& operator=(Skin_clsBitmap&& other) noexcept;
+    // A holder moved from is empty, at size 0 x 0.
+    Skin_clsBitmap(Skin_clsBitmap&& other) noexcept
+        : surface_(std::move(other.surface_)),
+          width_(std::exchange(other.width_, 0)),
+          height_(std::exchange(other.height_, 0)) {}
+    Skin_clsBitmap& operator=(Skin_clsBitmap&& other) noexcept {
+        if (this != &other) {
+            surface_ = std::move(other.surface_);
+            width_ = std::exchange(other.width_, 0);
+            height_ = std::exchange(other.height_, 0);
+        }
+        return *this;
+    }
 
     // A .bmp file by its full path, at its own size.
     bool LoadFile(const std::u16string& path);
@@ -28,18 +40,15 @@ public:
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
     // The off-screen surface, nullptr while the holder is empty.
-    HDC hdc() const { return hdc_; }
+    HDC hdc() const { return surface_ ? surface_->Get() : nullptr; }
 
     // Copies the whole picture to (x, y) of the target; nothing when empty.
     void Paint(HDC target, std::int32_t x, std::int32_t y) const;
 
 private:
-    bool PrepareDC();
-    void ReleaseBitmap();
+    bool Adopt(HBITMAP bitmap);
 
-    HDC hdc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    std::unique_ptr<MemoryDc> surface_;  // only ever one that holds its bitmap
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
 };

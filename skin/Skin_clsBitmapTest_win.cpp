@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "runtime/ScopedWin.hpp"
 #include "runtime/TestFiles_win.hpp"
 #include "skin/SkinFile_win.hpp"
 
@@ -20,32 +21,24 @@ constexpr COLORREF kMarker = RGB(1, 2, 3);
 // read back.
 class Surface {
 public:
-    Surface(int width, int height) : dc_(::CreateCompatibleDC(nullptr)) {
+    Surface(int width, int height) : memory_(nullptr, Dib(width, height)) {
+        const ScopedBrush brush(::CreateSolidBrush(kMarker));
+        const RECT all{0, 0, width, height};
+        ::FillRect(memory_.Get(), &all, brush.Get());
+    }
+
+    HDC Dc() const { return memory_.Get(); }
+    COLORREF At(int x, int y) const { return ::GetPixel(memory_.Get(), x, y); }
+
+private:
+    static HBITMAP Dib(int width, int height) {
         BITMAPINFO info{};
         info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
-        bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous_ = ::SelectObject(dc_, bitmap_);
-        HBRUSH brush = ::CreateSolidBrush(kMarker);
-        const RECT all{0, 0, width, height};
-        ::FillRect(dc_, &all, brush);
-        ::DeleteObject(brush);
+        return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     }
-    ~Surface() {
-        ::SelectObject(dc_, previous_);
-        ::DeleteObject(bitmap_);
-        ::DeleteDC(dc_);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
 
-    HDC Dc() const { return dc_; }
-    COLORREF At(int x, int y) const { return ::GetPixel(dc_, x, y); }
-
-private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
+    MemoryDc memory_;
 };
 
 // Pixel (x, y) of the test pictures: a colour no other pixel has.

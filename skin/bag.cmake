@@ -33,13 +33,13 @@ if(WIN32 OR BUILD_TESTING)
         ${skinbuild_dir}/Preview.cpp)
     hv_art_host_program(hv_skinbuild skinbuild_program ${skinbuild_dir}/main.cpp ${skinbuild_sources}
         ${CMAKE_CURRENT_SOURCE_DIR}/SkinBag.cpp)
-    hv_art_host_program(hv_skinart skinart_program ${CMAKE_CURRENT_SOURCE_DIR}/art/main.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/art/SkinArt.cpp)
+    hv_art_host_program(hv_skinart skinart_program ${PROJECT_SOURCE_DIR}/tools/skinart/main.cpp
+        ${PROJECT_SOURCE_DIR}/tools/skinart/SkinArt.cpp)
     # The helper follows the drawing layer's headers; these are the skin's own.
     file(GLOB skinbuild_headers CONFIGURE_DEPENDS ${skinbuild_dir}/*.hpp)
     add_custom_command(OUTPUT ${skinbuild_program} APPEND
         DEPENDS ${skinbuild_headers} ${CMAKE_CURRENT_SOURCE_DIR}/SkinBag.hpp ${CMAKE_CURRENT_SOURCE_DIR}/SkinBagKeys.hpp)
-    add_custom_command(OUTPUT ${skinart_program} APPEND DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/art/SkinArt.hpp)
+    add_custom_command(OUTPUT ${skinart_program} APPEND DEPENDS ${PROJECT_SOURCE_DIR}/tools/skinart/SkinArt.hpp)
 
     set(skin_art_dir ${CMAKE_BINARY_DIR}/art/skin)
     if(WIN32)

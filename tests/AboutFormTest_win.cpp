@@ -11,19 +11,16 @@
 
 #include "about/Common_About_Form.hpp"
 #include "app/Common_MD5_View.hpp"
+#include "runtime/TestFiles_win.hpp"
+#include "runtime/TestSupport_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 
 namespace hv {
 namespace {
 
-std::string Locale() {
-    const char* lc = std::getenv("LC_ALL");
-    return lc ? lc : "";
-}
-
-#define REQUIRE_LOCALE(locale) \
-    if (Locale() != locale) GTEST_SKIP() << "runs under LC_ALL=" locale
+using testing::CurrentLocale;
+using testing::PumpMessages;
 
 class AboutFormTest : public ::testing::Test {
 protected:
@@ -51,13 +48,8 @@ protected:
     }
     void TearDown() override {
         if (main_.Hwnd()) ::DestroyWindow(main_.Hwnd());
-        Pump();
+        PumpMessages();
         LanguageMode.clear();
-    }
-    static void Pump() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (msg.message != WM_QUIT) ::DispatchMessageW(&msg);
     }
     static void Click(const Control& c) { ::SendMessageW(c.Hwnd(), BM_CLICK, 0, 0); }
     static void ClickLabel(const Control& c) {
@@ -66,7 +58,7 @@ protected:
     }
     static void Hover(const Control& c) { ::SendMessageW(c.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)); }
     bool AboutClosedAndMainBack() {
-        Pump();
+        PumpMessages();
         return main_.AboutForm() == nullptr && ::IsWindowVisible(main_.Hwnd());
     }
 
@@ -100,18 +92,20 @@ TEST_F(AboutFormTest, TextsAndButtonHintsFollowTheLanguageMode) {
         {"zh_TW.UTF-8", u"官方網站", u"一鍵下載 Oakhollow.", u"返回主窗體"},
     };
     for (const auto& c : cases) {
-        if (Locale() != c.locale) continue;
+        if (CurrentLocale() != c.locale) continue;
         EXPECT_EQ(about_->Command1.Caption(), c.command1);
         EXPECT_EQ(about_->Label5.Caption(), c.label5);
         Hover(about_->Command2);
         EXPECT_EQ(about_->Command2.ToolTipText(), c.hint2);
         return;
     }
-    GTEST_SKIP() << "no expectation for " << Locale();
+    GTEST_SKIP() << "no expectation for " << CurrentLocale();
 }
 
-TEST_F(AboutFormTest, LinksOpenThroughExplorer) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+// Cases that hold under en_US alone.
+using AboutFormTestEnUS = AboutFormTest;
+
+TEST_F(AboutFormTestEnUS, LinksOpenThroughExplorer) {
     Click(about_->Command1);
     Click(about_->Command3);
     ClickLabel(about_->Label1);
@@ -128,9 +122,9 @@ TEST_F(AboutFormTest, TheSuggestionMailByTheSystemsLanguage) {
     const std::u16string cn = u"mailto:author@oakhollow.example?subject=关于Oakhollow的建议&body=向您提出以下建议:"
                               u"\r\n\r\n\r\n                    2012 年 5 月 3 日";
     ClickLabel(about_->Label4);
-    if (Locale() == "zh_CN.UTF-8") {
+    if (CurrentLocale() == "zh_CN.UTF-8") {
         EXPECT_EQ(mails_, (std::vector<std::u16string>{cn}));
-    } else if (Locale() == "zh_TW.UTF-8") {
+    } else if (CurrentLocale() == "zh_TW.UTF-8") {
         ASSERT_EQ(mails_.size(), 1u);
         EXPECT_NE(mails_[0].find(u"關於Oakhollow的建議"), std::u16string::npos) << "converted as a whole";
     } else {
@@ -140,8 +134,10 @@ TEST_F(AboutFormTest, TheSuggestionMailByTheSystemsLanguage) {
         << "the forum page in every case";
 }
 
-TEST_F(AboutFormTest, ADoubleClickOnTheMailLabelRunsTheMailTwice) {
-    REQUIRE_LOCALE("zh_CN.UTF-8");
+// Cases that hold under zh_CN alone.
+using AboutFormTestZhCN = AboutFormTest;
+
+TEST_F(AboutFormTestZhCN, ADoubleClickOnTheMailLabelRunsTheMailTwice) {
     const HWND label = about_->Label4.Hwnd();
     ::SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     ::SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
@@ -158,8 +154,7 @@ TEST_F(AboutFormTest, LabelsLightUpUnderThePointerUntilItMovesOverTheBackground)
     EXPECT_FALSE(about_->Highlighted(2));
 }
 
-TEST_F(AboutFormTest, EveryWayOfClosingBringsTheMainWindowBack) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(AboutFormTestEnUS, EveryWayOfClosingBringsTheMainWindowBack) {
     Click(about_->Command2);
     EXPECT_TRUE(AboutClosedAndMainBack());
 

@@ -12,12 +12,13 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "app/SaveFileAtomically_win.hpp"
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 #include "digest/ChecksumWrite.hpp"
 #include "digest/FolderFiles.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/TestFiles_win.hpp"
+#include "runtime/TestSupport_win.hpp"
 #include "runtime/Utf8Text.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
@@ -35,10 +36,7 @@ const std::string kAbcMd5 = "900150983cd24fb0d6963f7d28e17f72";
 const std::string kAbcSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
 const std::u16string kAbcSha256 = u"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
 
-bool Traditional() {
-    const char* lc = std::getenv("LC_ALL");
-    return lc && std::string(lc) == "zh_TW.UTF-8";
-}
+bool Traditional() { return testing::RunningUnder("zh_TW.UTF-8"); }
 
 // A label as the box shows it: converted in Traditional Chinese mode.
 std::u16string Shown(const std::u16string& text) { return Traditional() ? ConvertGbToBig5(text) : text; }
@@ -67,11 +65,7 @@ std::vector<std::u16string> FilesIn(const std::u16string& folder, const std::u16
     return names;
 }
 
-void EmptyTheClipboard() {
-    if (!::OpenClipboard(nullptr)) return;
-    ::EmptyClipboard();
-    ::CloseClipboard();
-}
+using testing::EmptyTheClipboard;
 
 // One entry's line of a verification.
 struct Line {
@@ -342,9 +336,11 @@ TEST_F(ChecksumWindowTest, EachEncodingOfAList) {
     }
 }
 
+// Cases that hold under zh_TW alone.
+using ChecksumWindowTestZhTW = ChecksumWindowTest;
+
 // A name as the list wrote it is never converted; labels are.
-TEST_F(ChecksumWindowTest, TraditionalModeConvertsTheLabelsOnly) {
-    if (!Traditional()) GTEST_SKIP() << "runs under LC_ALL=zh_TW.UTF-8";
+TEST_F(ChecksumWindowTestZhTW, TraditionalModeConvertsTheLabelsOnly) {
     scratch_.Write(u"报告.txt", Bytes("abc"));
     const std::u16string list = scratch_.Write(u"简体.md5", Bytes(kAbcMd5 + "  报告.txt\n" + kEmptyMd5 + "  报告.txt\n"));
     EXPECT_EQ(VerificationOf(list), u"校驗文件：" + list + u"\r\n正確：报告.txt\r\n錯誤：报告.txt\r\n"

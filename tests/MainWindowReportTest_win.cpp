@@ -17,13 +17,14 @@
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 #include "digest/Crc32.hpp"
 #include "digest/FolderFiles.hpp"
 #include "digest/HexText.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/TestFiles_win.hpp"
+#include "runtime/TestSupport_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
 #include "script/LanguageMode.hpp"
@@ -33,18 +34,13 @@ namespace {
 
 using testing::BuildTreePath;
 using testing::PatternBytes;
+using testing::EmptyTheClipboard;
+using testing::NamesIn;
+using testing::RunningUnder;
 using testing::ScratchFolder;
 
 const std::u16string kEmptySha1 = u"DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
 const std::u16string kEmptyMd5 = u"D41D8CD98F00B204E9800998ECF8427E";
-
-bool RunningUnder(const char* locale) {
-    const char* lc = std::getenv("LC_ALL");
-    return lc && std::string(lc) == locale;
-}
-
-#define REQUIRE_LOCALE(locale) \
-    if (!RunningUnder(locale)) GTEST_SKIP() << "runs under LC_ALL=" locale
 
 // Sets the file's last-write time to a local date and time.
 void SetModified(const std::u16string& path, WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
@@ -55,12 +51,6 @@ void SetModified(const std::u16string& path, WORD year, WORD month, WORD day, WO
     ScopedFile file(::CreateFileW(W(path), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(file);
     ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &when));
-}
-
-void EmptyTheClipboard() {
-    if (!::OpenClipboard(nullptr)) return;
-    ::EmptyClipboard();
-    ::CloseClipboard();
 }
 
 class MainWindowReportTest : public ::testing::Test {
@@ -99,23 +89,23 @@ protected:
     ScratchFolder scratch_;
 };
 
-TEST_F(MainWindowReportTest, EmptyFileWithTheDefaultOptions) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+// Cases that hold under en_US alone.
+using MainWindowReportTestEnUS = MainWindowReportTest;
+
+TEST_F(MainWindowReportTestEnUS, EmptyFileWithTheDefaultOptions) {
     const auto path = scratch_.Write(u"empty.bin", {});
     SetModified(path, 2012, 3, 4, 5, 6, 7);
     EXPECT_EQ(ReportOf(path), u"文件名称：" + path + u"\r\n" u"文件大小：0 字节\r\n" u"修改时间：3/4/2012 5:06:07 AM\r\n" +
                                   u"SHA1值   ：" + kEmptySha1 + u"\r\n" + u"MD5值     ：" + kEmptyMd5 + u"\r\n\r\n");
 }
 
-TEST_F(MainWindowReportTest, MidnightShowsTheDateAlone) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, MidnightShowsTheDateAlone) {
     const auto path = scratch_.Write(u"midnight.txt", {'x'});
     SetModified(path, 2012, 12, 21, 0, 0, 0);
     EXPECT_NE(ReportOf(path).find(u"修改时间：12/21/2012\r\n"), std::u16string::npos);
 }
 
-TEST_F(MainWindowReportTest, AllSixOptionsWithAndWithoutAVersionResource) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, AllSixOptionsWithAndWithoutAVersionResource) {
     CheckAll();
     const auto plain = scratch_.Write(u"plain.txt", {});
     const std::u16string plainBlock = ReportOf(plain);
@@ -128,8 +118,7 @@ TEST_F(MainWindowReportTest, AllSixOptionsWithAndWithoutAVersionResource) {
     EXPECT_EQ(dllBlock.find(u"文件名称：" + dll + u"\r\n文件版本：V" HV_VERSION_QUAD u"\r\n文件大小："), 0u) << "version line second";
 }
 
-TEST_F(MainWindowReportTest, CrcKeepsItsLeadingZeros) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, CrcKeepsItsLeadingZeros) {
     view_.Check3.SetValue(1);
     std::vector<std::uint8_t> bytes(4);
     for (std::uint32_t n = 0;; ++n) {  // a content whose CRC is below 0x00100000
@@ -167,8 +156,7 @@ TEST_F(MainWindowReportTest, AFileThatCannotBeReadGivesItsNameAndTheBlankLine) {
     EXPECT_EQ(ReportOf(real).find(missing + name + real + u"\r\n"), 0u) << "the next block after the blank line";
 }
 
-TEST_F(MainWindowReportTest, TwoReportsInARowAndGreyedBoxesCountAsOff) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, TwoReportsInARowAndGreyedBoxesCountAsOff) {
     view_.Check2.SetValue(2);  // SHA1 greyed
     view_.Check4.SetValue(0);
     const auto a = scratch_.Write(u"a", {});
@@ -180,8 +168,7 @@ TEST_F(MainWindowReportTest, TwoReportsInARowAndGreyedBoxesCountAsOff) {
     EXPECT_EQ(view_.Text1.Text().find(u"SHA1"), std::u16string::npos);
 }
 
-TEST_F(MainWindowReportTest, EvenWithItsBoxClearedTheMd5LineIsWritten) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, EvenWithItsBoxClearedTheMd5LineIsWritten) {
     view_.Check1.SetValue(0);
     EXPECT_NE(ReportOf(scratch_.Write(u"x", {})).find(u"MD5值     ：" + kEmptyMd5), std::u16string::npos);
     ::SendMessageW(view_.Check1.Hwnd(), BM_CLICK, 0, 0);
@@ -190,8 +177,10 @@ TEST_F(MainWindowReportTest, EvenWithItsBoxClearedTheMd5LineIsWritten) {
 
 // The labels are converted, the path is not: a copied report must name the
 // files it reported, not folders that may not exist.
-TEST_F(MainWindowReportTest, TraditionalModeConvertsTheLabelsAndKeepsThePath) {
-    REQUIRE_LOCALE("zh_TW.UTF-8");
+// Cases that hold under zh_TW alone.
+using MainWindowReportTestZhTW = MainWindowReportTest;
+
+TEST_F(MainWindowReportTestZhTW, TraditionalModeConvertsTheLabelsAndKeepsThePath) {
     ASSERT_EQ(LanguageMode, u"TAIWAN") << "set by the window's load on a Taiwan system";
     view_.Check3.SetValue(1);
     view_.Check4.SetValue(0);
@@ -206,19 +195,9 @@ TEST_F(MainWindowReportTest, TraditionalModeConvertsTheLabelsAndKeepsThePath) {
                               u"MD5值     ：" + kEmptyMd5 + u"\r\n\r\n");
 }
 
-// Folder reports. Blocks here are compared by their name lines.
-std::vector<std::u16string> NamesIn(const std::u16string& text) {
-    std::vector<std::u16string> names;
-    const std::u16string label = u"文件名称：";
-    for (std::size_t at = text.find(label); at != std::u16string::npos; at = text.find(label, at + 1)) {
-        const std::size_t start = at + label.size();
-        names.push_back(text.substr(start, text.find(u"\r\n", start) - start));
-    }
-    return names;
-}
+// Folder reports. Blocks here are compared by their name lines (NamesIn).
 
-TEST_F(MainWindowReportTest, FolderReportGoesFolderByFolderAndMatchesSingleFileReports) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, FolderReportGoesFolderByFolderAndMatchesSingleFileReports) {
     view_.Check3.SetValue(1);
     const auto root = scratch_.MakeFolder(u"tree");
     const auto p = scratch_.Write(u"tree\\p", PatternBytes(10));
@@ -238,8 +217,7 @@ TEST_F(MainWindowReportTest, FolderReportGoesFolderByFolderAndMatchesSingleFileR
     EXPECT_EQ(view_.Text1.Text(), folderReport) << "the same blocks as single-file reports";
 }
 
-TEST_F(MainWindowReportTest, EmptyTreesReportNothing) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, EmptyTreesReportNothing) {
     const auto root = scratch_.MakeFolder(u"empty");
     scratch_.MakeFolder(u"empty\\a");
     scratch_.MakeFolder(u"empty\\a\\b");
@@ -248,8 +226,7 @@ TEST_F(MainWindowReportTest, EmptyTreesReportNothing) {
     EXPECT_FALSE(view_.FolderReportRunning());
 }
 
-TEST_F(MainWindowReportTest, StopWhileTheThirdOfTenFilesIsPendingReportsItThenEnds) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, StopWhileTheThirdOfTenFilesIsPendingReportsItThenEnds) {
     const auto root = scratch_.MakeFolder(u"ten");
     for (char16_t c = u'0'; c <= u'9'; ++c) scratch_.Write(u"ten\\f" + std::u16string(1, c), PatternBytes(5));
     int reported = 0;
@@ -268,8 +245,7 @@ TEST_F(MainWindowReportTest, StopWhileTheThirdOfTenFilesIsPendingReportsItThenEn
     EXPECT_TRUE(::IsWindow(view_.Hwnd())) << "the close button stopped the report, it did not close";
 }
 
-TEST_F(MainWindowReportTest, AReportLongerThanTheEditControlsDefaultLimitArrivesWhole) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, AReportLongerThanTheEditControlsDefaultLimitArrivesWhole) {
     const auto root = scratch_.MakeFolder(u"many");
     for (int i = 0; i < 200; ++i) scratch_.Write(u"many\\file-" + U16(std::to_wstring(1000 + i).c_str()), {});
     const std::u16string text = FolderReportOf(root);
@@ -278,8 +254,7 @@ TEST_F(MainWindowReportTest, AReportLongerThanTheEditControlsDefaultLimitArrives
     EXPECT_EQ(text.substr(text.size() - 4), u"\r\n\r\n");
 }
 
-TEST_F(MainWindowReportTest, FolderCommandAsksForAFolderAndRefusesASecondReport) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, FolderCommandAsksForAFolderAndRefusesASecondReport) {
     const auto root = scratch_.MakeFolder(u"picked");
     scratch_.Write(u"picked\\one", {});
     scratch_.Write(u"picked\\two", {});
@@ -307,8 +282,7 @@ TEST_F(MainWindowReportTest, FolderCommandAsksForAFolderAndRefusesASecondReport)
 
 // Folders opened or dropped while a folder report runs wait their turn and
 // are reported after it, in the order they came; the stop command drops them.
-TEST_F(MainWindowReportTest, FoldersThatArriveDuringAFolderReportFollowItInOrder) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, FoldersThatArriveDuringAFolderReportFollowItInOrder) {
     const auto root = scratch_.MakeFolder(u"running");
     const auto one = scratch_.Write(u"running\\one", {});
     const auto two = scratch_.Write(u"running\\two", {});
@@ -343,8 +317,7 @@ TEST_F(MainWindowReportTest, FoldersThatArriveDuringAFolderReportFollowItInOrder
     }
 }
 
-TEST_F(MainWindowReportTest, CancellingTheFolderBrowserChangesNothing) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, CancellingTheFolderBrowserChangesNothing) {
     view_.BrowseFolder = [](HWND, std::u16string&, const std::u16string&, UINT) { return false; };
     view_.Command2_Click();
     EXPECT_EQ(view_.Text1.Text(), u"");
@@ -353,8 +326,7 @@ TEST_F(MainWindowReportTest, CancellingTheFolderBrowserChangesNothing) {
     EXPECT_EQ(view_.Command5.ToolTipText(), u"关闭退出");
 }
 
-TEST_F(MainWindowReportTest, ClosingDuringAFolderReportEndsTheReportFirst) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, ClosingDuringAFolderReportEndsTheReportFirst) {
     const auto root = scratch_.MakeFolder(u"closing");
     for (int i = 0; i < 5; ++i) scratch_.Write(u"closing\\f" + U16(std::to_wstring(i).c_str()), {});
     int reported = 0;
@@ -370,8 +342,7 @@ TEST_F(MainWindowReportTest, ClosingDuringAFolderReportEndsTheReportFirst) {
     EXPECT_EQ(view_.Hwnd(), nullptr) << "the window closes once the report has ended";
 }
 
-TEST_F(MainWindowReportTest, TraditionalModeShowsTheConvertedStopAndCloseCaptions) {
-    REQUIRE_LOCALE("zh_TW.UTF-8");
+TEST_F(MainWindowReportTestZhTW, TraditionalModeShowsTheConvertedStopAndCloseCaptions) {
     ASSERT_EQ(LanguageMode, u"TAIWAN");
     const auto root = scratch_.MakeFolder(u"tw");
     scratch_.Write(u"tw\\a", {});
@@ -399,8 +370,7 @@ bool Within10s(Ready ready) {
 
 // While a file is read the window's thread waits, painting; a command another
 // thread sends meanwhile runs only once the file is done, like a click.
-TEST_F(MainWindowReportTest, CommandsSentWhileAFileIsReadRunOnceItIsDone) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, CommandsSentWhileAFileIsReadRunOnceItIsDone) {
     const auto sendDuringAFile = [&](UINT msg, WPARAM wp, LPARAM lp) {
         ScopedKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
         std::thread sender([&] {
@@ -424,8 +394,7 @@ TEST_F(MainWindowReportTest, CommandsSentWhileAFileIsReadRunOnceItIsDone) {
     EXPECT_EQ(view_.Hwnd(), nullptr) << "the close ran at the next yield";
 }
 
-TEST_F(MainWindowReportTest, LongWorkShowsItsProgressOnTheTitleAndPutsItBack) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, LongWorkShowsItsProgressOnTheTitleAndPutsItBack) {
     const std::u16string title = TitleOf(view_.Hwnd());
     ASSERT_EQ(title, u"Hashvane2012");
     {
@@ -487,8 +456,7 @@ void PostClick(const Control& button) {
     ::PostMessageW(button.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
 }
 
-TEST_F(MainWindowReportTest, TheStopCommandStopsALongFile) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, TheStopCommandStopsALongFile) {
     const auto path = LongFile(scratch_);
     SetModified(path, 2012, 3, 4, 5, 6, 7);
     std::u16string block;
@@ -508,8 +476,7 @@ TEST_F(MainWindowReportTest, TheStopCommandStopsALongFile) {
 
 // Closing (the caption bar's close posts the window a close request) stops
 // the file and closes at once; the compare's second pick never comes.
-TEST_F(MainWindowReportTest, ClosingDuringALongFileStopsItAndClosesAtOnce) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, ClosingDuringALongFileStopsItAndClosesAtOnce) {
     const auto path = LongFile(scratch_);
     int dialogs = 0;
     view_.OpenFile = [&](HWND, const std::u16string&, std::u16string& chosen) {
@@ -530,8 +497,7 @@ TEST_F(MainWindowReportTest, ClosingDuringALongFileStopsItAndClosesAtOnce) {
 
 // Clicks that waited for a report are replayed after it; each dialog's own
 // loop replays the rest, which must not open a dialog on top of it.
-TEST_F(MainWindowReportTest, ClicksThatWaitedForAReportOpenOneDialogAtATime) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, ClicksThatWaitedForAReportOpenOneDialogAtATime) {
     const auto large = scratch_.Write(u"large", PatternBytes(8 << 20));
     int dialogs = 0, open = 0, mostOpen = 0;
     const auto modal = [&] {
@@ -590,8 +556,7 @@ TEST_F(MainWindowReportTest, ALargeTreeReportsAsItsFilesDoOneByOne) {
 
 // A single-file report run in a yield changes the options the rest of the
 // folder report uses, as it always has, also for files worked on ahead.
-TEST_F(MainWindowReportTest, OptionsChangedInAYieldHoldForTheRestOfTheFolder) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowReportTestEnUS, OptionsChangedInAYieldHoldForTheRestOfTheFolder) {
     const auto root = scratch_.MakeFolder(u"opts");
     for (int i = 0; i < 40; ++i) scratch_.Write(u"opts\\f" + U16(std::to_wstring(100 + i).c_str()), PatternBytes(50));
     const auto single = scratch_.Write(u"single", PatternBytes(7));

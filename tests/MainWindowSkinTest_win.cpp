@@ -24,6 +24,8 @@
 namespace hv {
 namespace {
 
+using testing::PumpMessages;
+
 std::u16string SkinFile() { return ProgramFolder() + u"\\Skins\\Skin20.dll"; }
 
 void PlaceSkin(const std::vector<std::uint8_t>& bytes) {
@@ -55,7 +57,7 @@ class MainWindowSkinTest : public ::testing::Test {
 protected:
     void TearDown() override {
         if (view_ && view_->Hwnd()) ::DestroyWindow(view_->Hwnd());
-        Pump();
+        PumpMessages();
         view_.reset();
         ::DeleteFileW(W(SkinFile()));
         LanguageMode.clear();
@@ -65,11 +67,6 @@ protected:
         EXPECT_TRUE(view_->Create());
         view_->Skin_Caption1.BeginMove = [](HWND) {};
         return *view_;
-    }
-    static void Pump() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (msg.message != WM_QUIT) ::DispatchMessageW(&msg);
     }
     std::unique_ptr<Common_MD5_View> view_;
 };
@@ -147,7 +144,7 @@ TEST_F(MainWindowSkinTest, TheBarsMaximiseDoesNothingAndItsCloseEndsTheWindow) {
     };
     const SIZE before = SizeOf(view.Hwnd());
     click(width - fromRight - closeWidth - space - 5);  // inside the maximise button
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SizeOf(view.Hwnd()).cx, before.cx);
     EXPECT_FALSE(view.Skin_Caption1.State().Maxed);
     ::SendMessageW(view.Skin_Caption1.Hwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(60, y));
@@ -155,7 +152,7 @@ TEST_F(MainWindowSkinTest, TheBarsMaximiseDoesNothingAndItsCloseEndsTheWindow) {
     EXPECT_EQ(SizeOf(view.Hwnd()).cx, before.cx) << "a double-click on the bar does nothing";
 
     click(width - fromRight - closeWidth / 2);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(view.Hwnd(), nullptr) << "closes like the close command";
 }
 
@@ -188,7 +185,7 @@ TEST_F(MainWindowSkinTest, TheBarsCloseDuringALongFileClosesAtOnce) {
     view.ReportFile();
     user.join();
     EXPECT_NE(view.Text1.Text().find(u"已停止，文件未读完"), std::u16string::npos);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(view.Hwnd(), nullptr) << "closed once the file let go";
 }
 
@@ -210,24 +207,17 @@ TEST_F(MainWindowSkinTest, TheMoreToolsWindowWearsTheSkinAndKeepsItsHeldSize) {
     const int y = *bag.ReadInt16(u"FROMTOP") + 3;
     for (UINT msg : {UINT{WM_MOUSEMOVE}, UINT{WM_LBUTTONDOWN}, UINT{WM_LBUTTONUP}})
         ::SendMessageW(about->Skin_Caption1.Hwnd(), msg, 0, MAKELPARAM(x, y));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(view.AboutForm(), nullptr);
     EXPECT_TRUE(::IsWindowVisible(view.Hwnd()));
 }
 
 // The colour a window's background is erased with, drawn into a memory DC.
 COLORREF ErasedColourOf(HWND window) {
-    HDC screen = ::GetDC(window);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
-    const HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
-    const COLORREF colour = ::GetPixel(memory, 5, 5);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(window, screen);
-    return colour;
+    const ScopedWindowDc screen(window);
+    const MemoryDc memory(screen.Get(), 16, 16);
+    ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory.Get()), 0);
+    return ::GetPixel(memory.Get(), 5, 5);
 }
 
 TEST_F(MainWindowSkinTest, BothWindowsTakeTheirBackgroundFromTheSkin) {
@@ -235,12 +225,12 @@ TEST_F(MainWindowSkinTest, BothWindowsTakeTheirBackgroundFromTheSkin) {
     ASSERT_TRUE(bag.SetNumber("PARENTBACKCOLOR", 0x563412));
     PlaceSkin(SkinFileBytes(bag));
     Common_MD5_View& view = Open();
-    Pump();
+    PumpMessages();
     EXPECT_EQ(ErasedColourOf(view.Hwnd()), RGB(0x12, 0x34, 0x56));
     ::SendMessageW(view.Command7.Hwnd(), BM_CLICK, 0, 0);
     Common_About_Form* about = view.AboutForm();
     ASSERT_NE(about, nullptr);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(ErasedColourOf(about->Hwnd()), RGB(0x12, 0x34, 0x56));
 }
 

@@ -14,6 +14,7 @@
 #include "app/Common_MD5_View.hpp"
 #include "digest/FolderFiles.hpp"
 #include "runtime/TestFiles_win.hpp"
+#include "runtime/TestSupport_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 
@@ -26,13 +27,8 @@ using testing::PumpMessages;
 using testing::ShellDrop;
 using testing::ScratchFolder;
 
-std::string Locale() {
-    const char* lc = std::getenv("LC_ALL");
-    return lc ? lc : "";
-}
-
-#define REQUIRE_LOCALE(locale) \
-    if (Locale() != locale) GTEST_SKIP() << "runs under LC_ALL=" locale
+using testing::CurrentLocale;
+using testing::NamesIn;
 
 std::u16string WindowText(HWND hwnd) {
     wchar_t text[256] = {};
@@ -50,16 +46,6 @@ std::u16string TipOf(HWND tips, HWND owner, const Control& control) {
     info.lpszText = text;
     ::SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
     return U16(text);
-}
-
-std::vector<std::u16string> NamesIn(const std::u16string& text) {
-    std::vector<std::u16string> names;
-    const std::u16string label = u"文件名称：";
-    for (std::size_t at = text.find(label); at != std::u16string::npos; at = text.find(label, at + 1)) {
-        const std::size_t start = at + label.size();
-        names.push_back(text.substr(start, text.find(u"\r\n", start) - start));
-    }
-    return names;
 }
 
 std::u16string ClipboardText() {
@@ -162,7 +148,7 @@ TEST_F(MainWindowTest, CaptionsAndHintsFollowTheLanguageMode) {
         {"zh_TW.UTF-8", u"打開", u"關閉", u"修改時間.", u"打開文件", u"顯示CRC32值", u"打開目錄"},
     };
     for (const auto& c : cases) {
-        if (Locale() != c.locale) continue;
+        if (CurrentLocale() != c.locale) continue;
         EXPECT_EQ(WindowText(view_.Hwnd()), u"Hashvane2012");
         EXPECT_EQ(view_.Command1.Caption(), c.command1);
         EXPECT_EQ(view_.Command5.Caption(), c.command5);
@@ -177,11 +163,13 @@ TEST_F(MainWindowTest, CaptionsAndHintsFollowTheLanguageMode) {
         EXPECT_EQ(view_.Command1.ToolTipText(), c.hint1);
         return;
     }
-    GTEST_SKIP() << "no expectation for " << Locale();
+    GTEST_SKIP() << "no expectation for " << CurrentLocale();
 }
 
-TEST_F(MainWindowTest, CloseButtonHintFollowsItsCaptionDuringAFolderReport) {
-    REQUIRE_LOCALE("zh_CN.UTF-8");
+// Cases that hold under zh_CN alone.
+using MainWindowTestZhCN = MainWindowTest;
+
+TEST_F(MainWindowTestZhCN, CloseButtonHintFollowsItsCaptionDuringAFolderReport) {
     const auto root = scratch_.MakeFolder(u"tree");
     scratch_.Write(u"tree\\a", {});
     std::u16string during;
@@ -198,8 +186,10 @@ TEST_F(MainWindowTest, CloseButtonHintFollowsItsCaptionDuringAFolderReport) {
     EXPECT_EQ(Tip(view_.Command8), view_.Command8.Caption()) << "its hint is its caption";
 }
 
-TEST_F(MainWindowTest, CheckBoxesToggleButTheMd5BoxStaysChecked) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+// Cases that hold under en_US alone.
+using MainWindowTestEnUS = MainWindowTest;
+
+TEST_F(MainWindowTestEnUS, CheckBoxesToggleButTheMd5BoxStaysChecked) {
     Click(view_.Check1);
     EXPECT_EQ(view_.Check1.Value(), 1);
     Click(view_.Check3);
@@ -208,8 +198,7 @@ TEST_F(MainWindowTest, CheckBoxesToggleButTheMd5BoxStaysChecked) {
     EXPECT_EQ(view_.Check3.Value(), 0);
 }
 
-TEST_F(MainWindowTest, OpenCopyAndClear) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowTestEnUS, OpenCopyAndClear) {
     const auto file = scratch_.Write(u"one.txt", {'a', 'b', 'c'});
     answers_ = {file};
     Click(view_.Command1);
@@ -232,8 +221,7 @@ TEST_F(MainWindowTest, OpenCopyAndClear) {
     EXPECT_TRUE(view_.Command3.Enabled()) << "the next report enables them again";
 }
 
-TEST_F(MainWindowTest, OpenGivesAFolderToTheFolderReport) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowTestEnUS, OpenGivesAFolderToTheFolderReport) {
     const auto root = scratch_.MakeFolder(u"picked");
     const auto inside = scratch_.Write(u"picked\\x", {});
     answers_ = {root};
@@ -242,8 +230,7 @@ TEST_F(MainWindowTest, OpenGivesAFolderToTheFolderReport) {
     EXPECT_TRUE(view_.Command3.Enabled());
 }
 
-TEST_F(MainWindowTest, CompareWithTheFirstDialogCancelled) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowTestEnUS, CompareWithTheFirstDialogCancelled) {
     const auto second = scratch_.Write(u"second", {});
     answers_ = {u"", second};
     Click(view_.Command6);
@@ -258,8 +245,7 @@ TEST_F(MainWindowTest, CompareWithTheFirstDialogCancelled) {
     EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{a, b}));
 }
 
-TEST_F(MainWindowTest, CloseButtonClosesOnlyWhenItSaysClose) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowTestEnUS, CloseButtonClosesOnlyWhenItSaysClose) {
     view_.Command5.SetCaption(u"结束");  // as while a folder report runs
     Click(view_.Command5);
     PumpMessages();
@@ -273,8 +259,7 @@ TEST_F(MainWindowTest, CloseButtonClosesOnlyWhenItSaysClose) {
     EXPECT_EQ(view_.Hwnd(), nullptr);
 }
 
-TEST_F(MainWindowTest, AboutTheAuthorStartsExplorerByItsFullPath) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowTestEnUS, AboutTheAuthorStartsExplorerByItsFullPath) {
     Click(view_.Command8);
     ASSERT_EQ(launched_.size(), 1u);
     wchar_t windows[MAX_PATH];
@@ -282,8 +267,7 @@ TEST_F(MainWindowTest, AboutTheAuthorStartsExplorerByItsFullPath) {
     EXPECT_EQ(launched_[0], U16(windows) + u"\\explorer.exe|explorer  https://www.hashvane.example/");
 }
 
-TEST_F(MainWindowTest, DropsGiveOneReportPerItemInTheirOrder) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowTestEnUS, DropsGiveOneReportPerItemInTheirOrder) {
     const auto file = scratch_.Write(u"dropped.txt", {'x'});
     const auto folder = scratch_.MakeFolder(u"dropped-folder");
     const auto inner1 = scratch_.Write(u"dropped-folder\\1", {});
@@ -308,8 +292,7 @@ TEST_F(MainWindowTest, DropsGiveOneReportPerItemInTheirOrder) {
         << "a path that names nothing gives its name line only, and the blank line";
 }
 
-TEST_F(MainWindowTest, TheBackgroundMovesTheWindowAndADoubleClickClosesIt) {
-    REQUIRE_LOCALE("en_US.UTF-8");
+TEST_F(MainWindowTestEnUS, TheBackgroundMovesTheWindowAndADoubleClickClosesIt) {
     ::SendMessageW(view_.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ::SendMessageW(view_.Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(dragged_, (std::vector<HWND>{view_.Hwnd()})) << "the left button only";

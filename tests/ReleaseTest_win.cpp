@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ScopedWin.hpp"
 #include "runtime/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 
@@ -19,6 +20,8 @@ namespace {
 
 using hv::testing::BuildTreePath;
 using hv::testing::VersionString;
+using hv::ScopedCom;
+using hv::ScopedModule;
 
 std::wstring DistPath(const char* unixPath) { return hv::W(BuildTreePath(unixPath)); }
 
@@ -29,35 +32,19 @@ std::wstring Lower(std::wstring text) {
 
 // The bytes of the program's manifest, as the loader finds them.
 std::string ManifestOf(const std::wstring& program) {
-    const HMODULE module =
-        ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!module) return {};
+    const ScopedModule library(
+        ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    if (!library) return {};
+    const HMODULE module = library.Get();
     std::string bytes;
     if (HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST)) {
         const DWORD size = ::SizeofResource(module, found);
         if (HGLOBAL loaded = ::LoadResource(module, found))
             if (const void* data = ::LockResource(loaded)) bytes.assign(static_cast<const char*>(data), size);
     }
-    ::FreeLibrary(module);
     return bytes;
 }
 
-template <class T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (p_) p_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T** Out() { return &p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
 
 class Bstr {
 public:
@@ -127,11 +114,11 @@ protected:
     // The text of every node the expression selects, in document order.
     std::vector<std::wstring> Select(const wchar_t* expression) {
         std::vector<std::wstring> values;
-        ComPtr<IXMLDOMNodeList> nodes;
+        ScopedCom<IXMLDOMNodeList> nodes;
         const Bstr query(expression);
         if (doc_->selectNodes(query, nodes.Out()) != S_OK || !nodes) return {L"(the expression failed)"};
         for (;;) {
-            ComPtr<IXMLDOMNode> node;
+            ScopedCom<IXMLDOMNode> node;
             if (nodes->nextNode(node.Out()) != S_OK || !node) break;
             Bstr text;
             node->get_text(text.Out());
@@ -140,7 +127,7 @@ protected:
         return values;
     }
 
-    ComPtr<IXMLDOMDocument2> doc_;
+    ScopedCom<IXMLDOMDocument2> doc_;
 };
 
 std::wstring Joined(const std::vector<std::wstring>& values) {

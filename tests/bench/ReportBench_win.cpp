@@ -37,7 +37,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 #include "digest/BinaryFileStream_Class.hpp"
 #include "digest/CRC32_Class.hpp"
 #include "digest/FileDigests_win.hpp"

@@ -64,7 +64,7 @@ BOOL CALLBACK TakeIfMain(HWND window, LPARAM lp) {
     ::GetWindowThreadProcessId(window, &owner);
     wchar_t name[64] = {};
     ::GetClassNameW(window, name, 64);
-    if (owner != search->process || std::wstring(name) != hv::Common_MD5_View::kClassName) return TRUE;
+    if (owner != search->process || std::wstring(name) != hv::main_design::kForm.className) return TRUE;
     search->found = window;
     return FALSE;
 }

@@ -1,4 +1,4 @@
-#include "digest/Public_BrowseFolder_Module.hpp"
+#include "shell/Public_BrowseFolder_Module.hpp"
 
 #include <objbase.h>
 #include <shlobj.h>

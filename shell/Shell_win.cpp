@@ -1,4 +1,4 @@
-#include "app/Shell.hpp"
+#include "shell/Shell.hpp"
 
 #include <commdlg.h>
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "skin/art/SkinArt.hpp"
+#include "tools/skinart/SkinArt.hpp"
 #include "tools/art/draw/ImageFiles.hpp"
 
 int main(int argc, char** argv) {

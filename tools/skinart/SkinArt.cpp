@@ -1,4 +1,4 @@
-#include "skin/art/SkinArt.hpp"
+#include "tools/skinart/SkinArt.hpp"
 
 #include <algorithm>
 #include <cmath>
