@@ -395,15 +395,12 @@ HBRUSH ReportTextBox::Colours(HDC dc) {
 }
 
 void ReportTextBox::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd_, &ps);
-    if (dc) {
-        RECT client;
-        ::GetClientRect(hwnd_, &client);
-        BackBuffer buffer(dc, client);
-        PaintContent(buffer.Dc(), client);
-    }
-    ::EndPaint(hwnd_, &ps);
+    const ScopedPaint paint(hwnd_);
+    if (!paint.Dc()) return;
+    RECT client;
+    ::GetClientRect(hwnd_, &client);
+    const BackBuffer buffer(paint.Dc(), client);  // copied to the screen before the paint ends
+    PaintContent(buffer.Dc(), client);
 }
 
 void ReportTextBox::PaintContent(HDC dc, const RECT& area) {

@@ -64,6 +64,14 @@ protected:
 
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcW(hwnd_, msg, wp, lp); }
 
+    // Creates the window as a hidden child control of `parent`, `width` wide
+    // and no height yet.
+    bool CreateChild(const wchar_t* className, HWND parent, int id, int width) {
+        return ::CreateWindowExW(0, className, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, width, 0, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
+                                 static_cast<T*>(this)) != nullptr;
+    }
+
     HWND hwnd_ = nullptr;
 };
 

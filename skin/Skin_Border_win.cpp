@@ -32,20 +32,12 @@ Skin_Border::Skin_Border() : BeginSizing(SizeByFrame) {}
 
 bool Skin_Border::Create(HWND parent, int id) {
     if (!RegisterClassOnce(kClassName, nullptr, nullptr)) return false;
-    return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                             this) != nullptr;
+    return CreateChild(kClassName, parent, id, 0);
 }
 
 LRESULT Skin_Border::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = ::BeginPaint(hwnd_, &ps);
-            PaintContent(dc);
-            ::EndPaint(hwnd_, &ps);
-            return 0;
-        }
+        case WM_PAINT: PaintContent(ScopedPaint(hwnd_).Dc()); return 0;
         case WM_PRINTCLIENT: PaintContent(reinterpret_cast<HDC>(wp)); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;

@@ -103,20 +103,12 @@ bool Skin_Caption::Create(HWND parent, int id) {
     titleFont_.Reset(FontOf(FontDescription{u"Trebuchet MS", 1125, true}, kSkinDpi));
     RECT client{};
     ::GetClientRect(parent, &client);
-    return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, client.right, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                             this) != nullptr;
+    return CreateChild(kClassName, parent, id, client.right);
 }
 
 LRESULT Skin_Caption::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = ::BeginPaint(hwnd_, &ps);
-            PaintContent(dc);
-            ::EndPaint(hwnd_, &ps);
-            return 0;
-        }
+        case WM_PAINT: PaintContent(ScopedPaint(hwnd_).Dc()); return 0;
         case WM_PRINTCLIENT: PaintContent(reinterpret_cast<HDC>(wp)); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_SIZE: Resize(); return 0;

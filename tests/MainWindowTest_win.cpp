@@ -65,6 +65,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LanguageMode.clear();
+        // Reports check their files against a hash on the clipboard: none is
+        // left there by a test before.
+        testing::EmptyTheClipboard();
         ASSERT_TRUE(view_.Create());
         view_.BrowseFolder = nullptr;
         view_.OpenFile = [this](HWND owner, const std::u16string& filter, std::u16string& path) {
