@@ -193,31 +193,43 @@ struct FolderRun {
 // With a probe, the window is asked for a paint every 20 ms meanwhile (far
 // more than a report needs), and the run records the longest gap; without
 // one the run is timed alone.
-FolderRun ReportFolderOnce(hv::Common_MD5_View& view, PaintProbe* probe, const std::u16string& folder,
-                           const std::function<void(std::size_t)>& afterEach = {}) {
+// One run of `work` on a cleared box. `hook` is the view's callback after
+// each item (a block, a verified entry), pointed at the run while it lasts.
+FolderRun TimedRun(hv::Common_MD5_View& view, PaintProbe* probe, std::function<void()>& hook,
+                   const std::function<void()>& work, const std::function<void(std::size_t)>& afterEach = {}) {
     FolderRun run;
     view.Text1.SetText(u"");
     hv::DoEvents();
     const double before = WorkingSetMiB();
     const auto start = Clock::now();
-    view.OnFolderFileReported = [&] {
+    hook = [&] {
         run.at.push_back(Since(start));
         if (afterEach) afterEach(run.at.size());
     };
-    const auto report = [&] {
-        view.CurrentFolder = folder;
-        view.ReportFolder();
+    const auto timed = [&] {
+        work();
         run.ended = Clock::now();
     };
     if (probe)
-        run.longestGap = probe->LongestGapDuring(report);
+        run.longestGap = probe->LongestGapDuring(timed);
     else
-        report();
+        timed();
     run.seconds = std::chrono::duration<double>(run.ended - start).count();
-    view.OnFolderFileReported = nullptr;
+    hook = nullptr;
     run.workingSetGrowth = WorkingSetMiB() - before;
     run.boxChars = view.Text1.TextLength();
     return run;
+}
+
+FolderRun ReportFolderOnce(hv::Common_MD5_View& view, PaintProbe* probe, const std::u16string& folder,
+                           const std::function<void(std::size_t)>& afterEach = {}) {
+    return TimedRun(
+        view, probe, view.OnFolderFileReported,
+        [&] {
+            view.CurrentFolder = folder;
+            view.ReportFolder();
+        },
+        afterEach);
 }
 
 double ReferenceTime(const std::u16string& folder) {
@@ -480,25 +492,7 @@ void ClipboardBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
 
 // The time of a verification of `list` dropped on the box, from the drop on.
 FolderRun VerifyOnce(hv::Common_MD5_View& view, PaintProbe* probe, const std::u16string& list) {
-    FolderRun run;
-    view.Text1.SetText(u"");
-    hv::DoEvents();
-    const double before = WorkingSetMiB();
-    const auto start = Clock::now();
-    view.OnChecksumEntryVerified = [&] { run.at.push_back(Since(start)); };
-    const auto verify = [&] {
-        view.Text1_OLEDragDrop({list});
-        run.ended = Clock::now();
-    };
-    if (probe)
-        run.longestGap = probe->LongestGapDuring(verify);
-    else
-        verify();
-    run.seconds = std::chrono::duration<double>(run.ended - start).count();
-    view.OnChecksumEntryVerified = nullptr;
-    run.workingSetGrowth = WorkingSetMiB() - before;
-    run.boxChars = view.Text1.TextLength();
-    return run;
+    return TimedRun(view, probe, view.OnChecksumEntryVerified, [&] { view.Text1_OLEDragDrop({list}); });
 }
 
 void VerifyBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
