@@ -165,7 +165,7 @@ bool Common_MD5_View::VerifyOneList(const std::u16string& given) {
     bool atEnd = false, finished = true;
     std::vector<ChecksumEntry> batch;
     std::vector<std::optional<std::u16string>> files;  // each entry's, or none when refused
-    std::vector<std::u16string> toRead;                // the files of a run of entries, for the workers
+    FileList toRead;                                   // the files of a run of entries, for the workers
 
     while (finished) {
         batch.clear();

@@ -49,7 +49,8 @@ TEST(FilesAheadTest, HandsOutEveryFileInOrderWithItsOwnValues) {
         }
     }
     const ReportOptions all{1, 1, 1, 1, 1, 1};
-    FilesAhead ahead(files, all, 0, 3);
+    const FileList list(files);
+    FilesAhead ahead(list, all, 0, 3);
     ASSERT_EQ(ahead.Workers(), 3u);
     ASSERT_LT(ahead.Ahead(), files.size() / 3) << "the list is several windows long";
     int waits = 0;
@@ -76,7 +77,8 @@ TEST(FilesAheadTest, WorksNoFurtherAheadThanItsWindow) {
     std::vector<std::u16string> files;
     for (std::size_t i = 0; i < 60; ++i) files.push_back(folder.Write(Numbered(u"f", i), PatternBytes(100)));
     const ReportOptions defaults;
-    FilesAhead ahead(files, defaults, 0, 2);
+    const FileList list(files);
+    FilesAhead ahead(list, defaults, 0, 2);
     const auto wait = [](HANDLE ready) { ::WaitForSingleObject(ready, INFINITE); };
     ASSERT_TRUE(ahead.Take(0, wait).has_value());
     ::Sleep(200);  // time enough for the workers to fill the window, and no more
@@ -98,11 +100,12 @@ TEST(FilesAheadTest, LeavingPartWayAbandonsTheWorkInFlight) {
     for (std::size_t i = 0; i < 200; ++i) files.push_back(folder.Write(Numbered(u"f", i), PatternBytes(64 * 1024)));
     const auto wait = [](HANDLE ready) { ::WaitForSingleObject(ready, INFINITE); };
     const ReportOptions defaults;
+    const FileList list(files);
     {
-        FilesAhead ahead(files, defaults);
+        FilesAhead ahead(list, defaults);
         for (std::size_t i = 0; i < 5; ++i) ASSERT_TRUE(ahead.Take(i, wait).has_value());
     }
-    FilesAhead later(files, defaults, 150);
+    FilesAhead later(list, defaults, 150);
     const auto values = later.Take(150, wait);
     ASSERT_TRUE(values.has_value());
     EXPECT_TRUE(values->path == files[150]);

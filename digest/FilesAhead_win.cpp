@@ -24,7 +24,7 @@ constexpr std::size_t kFilesPerWorker = 4;
 
 }  // namespace
 
-FilesAhead::FilesAhead(const std::vector<std::u16string>& files, const ReportOptions& options, std::size_t first,
+FilesAhead::FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first,
                        unsigned workers, std::optional<DigestKind> expected)
     : files_(files), options_(options), expected_(expected), nextToStart_(first), nextToTake_(first),
       ready_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {

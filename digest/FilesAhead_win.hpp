@@ -15,6 +15,7 @@
 
 #include "digest/DigestFanOut_win.hpp"
 #include "digest/ReportBlock.hpp"
+#include "runtime/FileList.hpp"
 #include "runtime/ScopedWin.hpp"
 
 namespace hv {
@@ -27,7 +28,7 @@ public:
     // Starts collecting values of `files` under `options` (and the digest
     // `expected` names) from `first` on. `workers` 0 takes as many as the
     // machine has cores to spare.
-    FilesAhead(const std::vector<std::u16string>& files, const ReportOptions& options, std::size_t first = 0,
+    FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first = 0,
                unsigned workers = 0, std::optional<DigestKind> expected = std::nullopt);
     FilesAhead(const FilesAhead&) = delete;
     FilesAhead& operator=(const FilesAhead&) = delete;
@@ -56,7 +57,7 @@ private:
     void Work();
     Slot Collect(std::size_t index);
 
-    const std::vector<std::u16string>& files_;
+    const FileList& files_;
     const ReportOptions options_;
     const std::optional<DigestKind> expected_;
     std::vector<Slot> slots_;  // file i in slot i % size

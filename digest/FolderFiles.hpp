@@ -2,11 +2,10 @@
 // The files of the running folder report, in the order they are reported. One
 // list serves the whole program, so one folder report runs at a time; outside
 // a folder report the list is empty.
-#include <string>
-#include <vector>
+#include "runtime/FileList.hpp"
 
 namespace hv {
 
-inline std::vector<std::u16string> FolderFiles;
+inline FileList FolderFiles;
 
 }  // namespace hv

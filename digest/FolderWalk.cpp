@@ -127,7 +127,7 @@ int CompareNamesIgnoringCase(std::u16string_view a, std::u16string_view b) {
 }
 
 void WalkFolder(FolderSource& source, std::u16string& folder, bool recurse, bool includeHidden,
-                std::vector<std::u16string>& files) {
+                FileList& files) {
     if (folder.empty() || folder.back() != u'\\') folder.push_back(u'\\');
 
     // An explicit stack rather than recursion: a tree may nest thousands of
@@ -160,7 +160,7 @@ void WalkFolder(FolderSource& source, std::u16string& folder, bool recurse, bool
             if (*entry.attributes & kAttributeDirectory) {
                 if (recurse) subfolders.push_back(current.path + entry.name + u'\\');
             } else {
-                files.push_back(current.path + entry.name);
+                files.Add(current.path, entry.name);
             }
         }
         for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) pending.push_back({std::move(*it), nesting});

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/FileList.hpp"
+
 namespace hv {
 
 // File attribute bits, with the platform's values.
@@ -54,7 +56,7 @@ inline constexpr int kMaxUnidentifiedNesting = 64;
 // starting folder's own when `includeHidden`. A folder already entered is not
 // entered again. A missing trailing "\" is added to `folder` itself.
 void WalkFolder(FolderSource& source, std::u16string& folder, bool recurse, bool includeHidden,
-                std::vector<std::u16string>& files);
+                FileList& files);
 
 // The file system's ordinal upper case of one UTF-16 unit (surrogates and
 // characters without a one-to-one upper case stay as they are).

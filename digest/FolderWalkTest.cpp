@@ -113,9 +113,9 @@ private:
 std::vector<std::u16string> Walk(const std::vector<Node>& nodes, std::u16string folder = kRoot, bool recurse = true,
                                  bool includeHidden = false) {
     MemoryTree tree(nodes);
-    std::vector<std::u16string> files;
+    FileList files;
     WalkFolder(tree, folder, recurse, includeHidden, files);
-    return files;
+    return files.Paths();
 }
 
 std::vector<std::u16string> Under(const std::vector<std::u16string>& names) {
@@ -196,17 +196,17 @@ TEST(WalkFolderTest, TrailingBackslashIsAddedToTheCallersText) {
     const std::vector<Node> tree{{u"p"}, {u"s", Kind::Folder}, {u"s\\r"}};
     MemoryTree source(tree);
     std::u16string bare = u"C:\\t";
-    std::vector<std::u16string> files{u"earlier"};
+    FileList files{u"earlier"};
     WalkFolder(source, bare, true, false, files);
     EXPECT_EQ(bare, u"C:\\t\\");
-    EXPECT_EQ(files, (std::vector<std::u16string>{u"earlier", u"C:\\t\\p", u"C:\\t\\s\\r"}));
+    EXPECT_EQ(files.Paths(), (std::vector<std::u16string>{u"earlier", u"C:\\t\\p", u"C:\\t\\s\\r"}));
     EXPECT_EQ(Walk(tree, kRoot), Walk(tree, u"C:\\t"));
 }
 
 TEST(WalkFolderTest, FolderThatCannotBeSearchedGivesNothing) {
     std::u16string missing = u"C:\\elsewhere";
     MemoryTree source({{u"p"}});
-    std::vector<std::u16string> files;
+    FileList files;
     WalkFolder(source, missing, true, true, files);
     EXPECT_TRUE(files.empty());
 }

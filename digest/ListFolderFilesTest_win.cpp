@@ -61,7 +61,7 @@ TEST_F(ListFolderFilesTest, OwnFilesFirstThenEachSubfolderInNameOrder) {
     ListFolderFiles(folder, true, false);
 
     EXPECT_EQ(folder, root.Path() + u"\\");
-    EXPECT_EQ(FolderFiles, (Paths{u"earlier", root.Join(u"P"), root.Join(u"q"), root.Join(u"B\\t"), root.Join(u"s\\r"),
+    EXPECT_EQ(FolderFiles.Paths(), (Paths{u"earlier", root.Join(u"P"), root.Join(u"q"), root.Join(u"B\\t"), root.Join(u"s\\r"),
                                   root.Join(u"\u76EE\u5F55\\\u62A5\u544A.txt")}));
 }
 

@@ -56,9 +56,9 @@ void ListFolderFiles(std::u16string& folder, bool recurse, bool includeHidden) {
 
 std::vector<std::u16string> FolderFileList(std::u16string folder, bool recurse, bool includeHidden) {
     FileSystemSource source;
-    std::vector<std::u16string> files;
+    FileList files;
     WalkFolder(source, folder, recurse, includeHidden, files);
-    return files;
+    return files.Paths();
 }
 
 }  // namespace hv

@@ -41,6 +41,22 @@ std::optional<std::u16string> HexOf(const FileValues& values, ChecksumAlgorithm 
     return std::nullopt;
 }
 
+void PutCount(std::string& to, std::size_t n) {
+    for (;; n >>= 7) {
+        to.push_back(static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0)));
+        if (n <= 0x7F) return;
+    }
+}
+
+std::size_t TakeCount(std::string_view from, std::size_t& at) {
+    std::size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto group = static_cast<std::uint8_t>(from[at++]);
+        n |= static_cast<std::size_t>(group & 0x7F) << shift;
+        if ((group & 0x80) == 0) return n;
+    }
+}
+
 }  // namespace
 
 ReportedFolder::ReportedFolder(std::u16string folder) : folder_(std::move(folder)) {
@@ -51,47 +67,63 @@ ReportedFolder::ReportedFolder(std::u16string folder) : folder_(std::move(folder
 }
 
 void ReportedFolder::Add(const FileValues& values) {
-    File file;
-    file.digestsAt = static_cast<std::uint32_t>(digests_.size());
+    std::uint8_t flags = 0;
+    std::string digests;
     if (!values.stopped) {
         for (const ChecksumAlgorithm algorithm : kAlgorithms) {
             const std::optional<std::u16string> hex = HexOf(values, algorithm);
             if (!hex) continue;
             const auto bytes = ValueBytes(*hex, Bytes(algorithm));
             if (!bytes) continue;
-            digests_.insert(digests_.end(), bytes->begin(), bytes->end());
-            file.present |= Bit(algorithm);
+            digests.append(bytes->begin(), bytes->end());
+            flags |= Bit(algorithm);
         }
     }
-    seen_ |= file.present;
-    if (const auto relative = RelativeListName(folder_, values.path)) {
-        if (const auto utf8 = EncodeUtf8Strict(*relative)) {
-            file.nameAt = static_cast<std::uint32_t>(names_.size());
-            file.nameLength = static_cast<std::uint32_t>(utf8->size());
-            file.named = true;
-            names_ += *utf8;
-        }
+    seen_ |= flags;
+    std::optional<std::string> name;
+    if (const auto relative = RelativeListName(folder_, values.path)) name = EncodeUtf8Strict(*relative);
+    records_.push_back(static_cast<char>(flags | (name ? kNamed : 0)));
+    if (name) {
+        std::size_t shared = 0;
+        while (shared < name->size() && shared < lastName_.size() && (*name)[shared] == lastName_[shared]) ++shared;
+        PutCount(records_, shared);
+        PutCount(records_, name->size() - shared);
+        records_.append(*name, shared);
+        lastName_ = std::move(*name);
     }
-    files_.push_back(file);
+    records_ += digests;
+    ++files_;
 }
 
 ReportedFolder::List ReportedFolder::ListOf(ChecksumAlgorithm algorithm, std::u16string_view namePrefix) const {
     List list;
-    for (const File& file : files_) {
-        if ((file.present & Bit(algorithm)) == 0) {
+    const std::string_view records(records_);
+    std::size_t at = 0;
+    std::string utf8;  // the name of the last named file read
+    for (std::size_t f = 0; f < files_; ++f) {
+        const auto flags = static_cast<std::uint8_t>(records[at++]);
+        if (flags & kNamed) {
+            const std::size_t shared = TakeCount(records, at);
+            const std::size_t added = TakeCount(records, at);
+            utf8.resize(shared);
+            utf8 += records.substr(at, added);
+            at += added;
+        }
+        std::size_t valueAt = at;
+        for (const ChecksumAlgorithm each : kAlgorithms) {
+            if ((flags & Bit(each)) == 0) continue;
+            if (each < algorithm) valueAt += Bytes(each);
+            at += Bytes(each);
+        }
+        if ((flags & Bit(algorithm)) == 0) {
             ++list.valueless;
             continue;
         }
-        std::size_t at = file.digestsAt;
-        for (const ChecksumAlgorithm before : kAlgorithms) {
-            if (before == algorithm) break;
-            if (file.present & Bit(before)) at += Bytes(before);
-        }
-        const std::u16string hex = HexDigits(std::span(digests_).subspan(at, Bytes(algorithm)));
+        const auto value = std::span(reinterpret_cast<const std::uint8_t*>(records.data()) + valueAt, Bytes(algorithm));
+        const std::u16string hex = HexDigits(value);
         std::optional<std::string> line;
-        if (file.named) {
-            const std::u16string name =
-                std::u16string(namePrefix) + DecodeUtf8Lenient(std::string_view(names_).substr(file.nameAt, file.nameLength));
+        if (flags & kNamed) {
+            const std::u16string name = std::u16string(namePrefix) + DecodeUtf8Lenient(utf8);
             line = algorithm == ChecksumAlgorithm::Crc32 ? SfvListLine(name, hex) : GnuListLine(hex, name);
         }
         if (!line) {

@@ -1,8 +1,11 @@
 #pragma once
 // The values a folder report showed, kept compactly so that its files can be
 // saved as a checksum list once the report has ended: each file's name
-// relative to the reported folder (UTF-8) and its digests as bytes, about
-// 60 bytes a file plus its name.
+// relative to the reported folder (UTF-8) and its digests as bytes, one file
+// after the other in one run of bytes, read back in order. A name is kept as
+// what it adds to the name before it (files of one folder come together and
+// mostly differ in their last characters): a file of a large tree takes its
+// digests and a few bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +28,7 @@ public:
     void Add(const FileValues& values);
 
     const std::u16string& Folder() const { return folder_; }
-    std::size_t Files() const { return files_.size(); }
+    std::size_t Files() const { return files_; }
     // Whether any file has a value of `algorithm`.
     bool Has(ChecksumAlgorithm algorithm) const { return (seen_ & Bit(algorithm)) != 0; }
 
@@ -44,18 +47,16 @@ private:
     static std::uint8_t Bit(ChecksumAlgorithm a) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(a)); }
     static std::size_t Bytes(ChecksumAlgorithm a) { return HexDigitCount(a) / 2; }
 
-    struct File {
-        std::uint32_t nameAt = 0;
-        std::uint32_t nameLength = 0;
-        std::uint32_t digestsAt = 0;
-        std::uint8_t present = 0;  // Bit(algorithm) for each value held, in enum order
-        bool named = false;        // false: its relative name has no UTF-8 form or lies outside the folder
-    };
+    // A file's record: a byte of flags (Bit(algorithm) for each value held,
+    // kNamed when it has a name); when named, how many bytes its name shares
+    // with the last name kept, how many follow and those bytes (the counts
+    // in 7-bit groups, low first); then the values held, in enum order.
+    static constexpr std::uint8_t kNamed = 0x80;  // else its relative name has no UTF-8 form or lies outside the folder
 
     std::u16string folder_;
-    std::vector<File> files_;
-    std::string names_;                 // every name, one after the other
-    std::vector<std::uint8_t> digests_; // every file's values, in enum order
+    std::size_t files_ = 0;
+    std::string records_;
+    std::string lastName_;  // the last name kept, for the next one to share
     std::uint8_t seen_ = 0;
 };
 

@@ -57,5 +57,20 @@ TEST(ReportedFolderTest, ListsOfEachAlgorithmFromTheKeptValues) {
     EXPECT_EQ(sfv.valueless, 2u);
 }
 
+// Names of any length keep their values: the lengths around the points where
+// a length takes another byte to hold, long ones, and a name that is the start
+// of the one before it.
+TEST(ReportedFolderTest, NamesOfEveryLengthKeepTheirValues) {
+    ReportedFolder folder(u"C:\\data");
+    std::string expected;
+    for (const std::size_t length : {1u, 127u, 128u, 129u, 300u, 16384u, 3u}) {
+        const std::u16string name(length, u'n');
+        folder.Add(Values(u"C:\\data\\" + name, length, kSha1, kMd5));
+        expected += "d41d8cd98f00b204e9800998ecf8427e *" + std::string(length, 'n') + "\n";
+    }
+    EXPECT_EQ(folder.ListOf(ChecksumAlgorithm::Md5).bytes, expected);
+    EXPECT_EQ(folder.ListOf(ChecksumAlgorithm::Sha1).written, 7u);
+}
+
 }  // namespace
 }  // namespace hv

@@ -1,5 +1,6 @@
 # The folder walk: its rules (platform-free) and the file-system source.
 hv_core_library(hv_folderwalk FolderWalk.cpp)
+target_link_libraries(hv_folderwalk PUBLIC hv_runtime)
 
 hv_win_library(hv_folderwalk_win ListFolderFiles_win.cpp)
 if(WIN32)

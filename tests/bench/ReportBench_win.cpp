@@ -59,10 +59,10 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::u16string TempFolder(const wchar_t* name) {
+std::u16string TempFolder(const std::wstring& name) {
     wchar_t temp[MAX_PATH + 1];
     const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
-    std::u16string folder = hv::U16(temp, n) + hv::U16(name);
+    std::u16string folder = hv::U16(temp, n) + hv::U16(name.c_str());
     ::CreateDirectoryW(hv::W(folder), nullptr);
     return folder;
 }
@@ -157,7 +157,10 @@ double Best(int rounds, const std::function<void()>& work) {
 struct TestFolder {
     static constexpr int kFilesPerFolder = 1000;
 
-    TestFolder(const wchar_t* name, int count, std::size_t size) : path(TempFolder(name)) {
+    // The folder is this run's own: files left behind by a run that was
+    // killed would otherwise be reported with this run's.
+    TestFolder(const wchar_t* name, int count, std::size_t size)
+        : path(TempFolder(name + (L"-" + std::to_wstring(::GetCurrentProcessId())))) {
         std::vector<char> content(size);
         files.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
@@ -200,6 +203,10 @@ FolderRun TimedRun(hv::Common_MD5_View& view, PaintProbe* probe, std::function<v
     FolderRun run;
     view.Text1.SetText(u"");
     hv::DoEvents();
+    // The bench's own record of the run is not the window's memory: its
+    // pages are in the working set before the run starts.
+    run.at.assign(200000, 0.0);
+    run.at.clear();
     const double before = WorkingSetMiB();
     const auto start = Clock::now();
     hook = [&] {
@@ -264,6 +271,10 @@ void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-many", count, 1024);
     hv::bench::ReferenceWalk(folder.path);
     const double reference = ReferenceTime(folder.path);
+    // What the first report of a process pays once (the workers' first
+    // start, about 4 MiB under Wine) is not a cost per file: a report of one
+    // subfolder comes first.
+    ReportFolderOnce(view, nullptr, folder.folders.front());
     const FolderRun run = ReportFolderOnce(view, nullptr, folder.path);
     std::printf("many files (1 KiB), default options: report %.2f s (%zu blocks), reference walk %.2f s, "
                 "report/reference %.2f\n",
@@ -321,7 +332,8 @@ void StepsBench(hv::Common_MD5_View& view, int count) {
     std::printf("  %-28s %.1f us a file\n", "listing the tree", listing / static_cast<double>(count) * 1e6);
     // The workers alone: every file's values taken in order, no block built or shown.
     const double ahead = Best(3, [&] {
-        hv::FilesAhead files(folder.files, hv::ReportOptions{});
+        const hv::FileList list(folder.files);
+        hv::FilesAhead files(list, hv::ReportOptions{});
         for (std::size_t i = 0; i < folder.files.size(); ++i)
             files.Take(i, [](HANDLE ready) { ::WaitForSingleObject(ready, INFINITE); });
     });
