@@ -42,6 +42,14 @@ void TextLines::Reserve(std::size_t wanted) {
     text_.reserve(std::max(wanted, text_.capacity() + text_.capacity() / 2));
 }
 
+// A box cleared after a report of a million files holds a few hundred MiB it
+// no longer needs: what a much smaller text leaves unused goes back.
+void TextLines::GiveBackIfMostlyUnused() {
+    constexpr std::size_t kAlwaysKept = std::size_t{1} << 19;  // 1 MiB of text
+    if (text_.capacity() > kAlwaysKept && text_.size() < text_.capacity() / 4) text_.shrink_to_fit();
+    if (starts_.capacity() > kAlwaysKept / 8 && starts_.size() < starts_.capacity() / 4) starts_.shrink_to_fit();
+}
+
 void TextLines::Append(std::u16string_view text) { Replace(text_.size(), text_.size(), text); }
 
 void TextLines::Replace(std::size_t begin, std::size_t end, std::u16string_view text) {
@@ -66,6 +74,7 @@ void TextLines::Replace(std::size_t begin, std::size_t end, std::u16string_view 
         if (StartsLineAt(p)) starts_.push_back(static_cast<std::uint32_t>(p));
     const std::uint32_t shift = static_cast<std::uint32_t>(newEnd - end);  // wraps when the text shrinks
     for (std::uint32_t s : after) starts_.push_back(s + shift);
+    if (newEnd < end) GiveBackIfMostlyUnused();
 }
 
 void UndoSlot::Record(std::size_t offset, std::u16string_view removed, std::size_t inserted, Kind kind) {

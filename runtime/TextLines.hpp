@@ -17,6 +17,8 @@ public:
 
     std::u16string_view Text() const { return {text_.data(), text_.size()}; }
     std::size_t Size() const { return text_.size(); }
+    // Units held for the text, its size included.
+    std::size_t Capacity() const { return text_.capacity(); }
     std::u16string_view Slice(std::size_t begin, std::size_t end) const;
 
     // Puts `text` after the end.
@@ -37,6 +39,7 @@ public:
 
 private:
     void Reserve(std::size_t wanted);
+    void GiveBackIfMostlyUnused();
     bool StartsLineAt(std::size_t offset) const;
 
     // A vector rather than a string: its capacity grows by half, not by the

@@ -90,6 +90,30 @@ TEST(TextLines, AppendKeepsEveryCharacterAndCountsLines) {
     EXPECT_EQ(lines.LineCount(), 601u + 1u);
 }
 
+// A large text cleared, or cut down to a little of it, gives its memory back
+// and keeps what is left; a small box keeps its room for the next report.
+TEST(TextLines, ALargeTextCutDownGivesItsMemoryBack) {
+    const std::u16string block = u"MD5值：D41D8CD98F00B204E9800998ECF8427E\r\n\r\n";
+    TextLines lines;
+    for (int i = 0; i < 100000; ++i) lines.Append(block);
+    const std::size_t full = lines.Capacity();
+    ASSERT_GE(full, 100000 * block.size());
+
+    lines.Replace(block.size(), lines.Size(), u"");
+    ExpectSameAsNaive(lines, block);
+    EXPECT_LT(lines.Capacity(), full / 100);
+
+    for (int i = 0; i < 100000; ++i) lines.Append(block);
+    lines.Assign(u"");
+    ExpectSameAsNaive(lines, u"");
+    EXPECT_LT(lines.Capacity(), full / 100);
+
+    for (int i = 0; i < 1000; ++i) lines.Append(block);
+    const std::size_t small = lines.Capacity();
+    lines.Assign(u"");
+    EXPECT_EQ(lines.Capacity(), small);
+}
+
 // Random edits of a text made mostly of line ends, against the plain model.
 TEST(TextLines, RandomEditsMatchThePlainModel) {
     std::mt19937 random(20240611);

@@ -1,12 +1,13 @@
 // report_bench: the main window's reports against references of our own,
 // in one run and one Wine prefix. Prints figures and ratios; asserts nothing.
 //   small:  10,000 files of 4 KiB, default options, against the reference
-//           walk (one thread, one verify-context provider, SHA1 + MD5).
+//           walk (one thread, one verify-context provider, SHA1 + MD5); the
+//           best of three runs of each, taken in turn.
 //   many:   100,000 files of 1 KiB: time per file over the first and the
 //           last tenth, working-set growth against the size of the box's
 //           text, and, in a second run, how long the report takes to end
 //           once the stop command is pressed half way.
-//   empty:  50,000 empty files against the reference walk.
+//   empty:  50,000 empty files against the reference walk, as for small.
 //   large:  one 1 GiB file in the page cache: the report with CRC32, SHA1 and
 //           MD5 on against the slowest of them alone, the default report
 //           against the slower of SHA1 and MD5 alone.
@@ -244,27 +245,45 @@ double ReferenceTime(const std::u16string& folder) {
 }
 
 void PrintAgainstReference(const char* what, const FolderRun& run, double reference, const FolderRun& painted) {
-    std::printf("%s: report %.2f s (%zu blocks), reference walk %.2f s, report/reference %.2f; "
+    std::printf("%s, best of three in turn: report %.2f s (%zu blocks), reference walk %.2f s, report/reference %.2f; "
                 "asked for paints every 20 ms: report %.2f s, longest paint gap %.0f ms\n",
                 what, run.seconds, run.at.size(), reference, run.seconds / reference, painted.seconds,
                 painted.longestGap * 1e3);
 }
 
+// The reference walk and the folder report of `folder`, three rounds in
+// turn so both see the same machine: the best run of each.
+struct AgainstReference {
+    double reference = 1e30;
+    FolderRun report;
+};
+
+AgainstReference BestOfThreeInTurn(hv::Common_MD5_View& view, const std::u16string& folder) {
+    AgainstReference best;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = Clock::now();
+        hv::bench::ReferenceWalk(folder);
+        best.reference = std::min(best.reference, Since(start));
+        FolderRun run = ReportFolderOnce(view, nullptr, folder);
+        if (round == 0 || run.seconds < best.report.seconds) best.report = std::move(run);
+    }
+    return best;
+}
+
 void SmallFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-small", count, 4096);
     hv::bench::ReferenceWalk(folder.path);  // into the page cache
-    const double reference = ReferenceTime(folder.path);
-    const FolderRun run = ReportFolderOnce(view, nullptr, folder.path);
-    PrintAgainstReference("small files (4 KiB), default options", run, reference,
+    const AgainstReference best = BestOfThreeInTurn(view, folder.path);
+    PrintAgainstReference("small files (4 KiB), default options", best.report, best.reference,
                           ReportFolderOnce(view, &probe, folder.path));
 }
 
 void EmptyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-empty", count, 0);
     hv::bench::ReferenceWalk(folder.path);
-    const double reference = ReferenceTime(folder.path);
-    const FolderRun run = ReportFolderOnce(view, nullptr, folder.path);
-    PrintAgainstReference("empty files, default options", run, reference, ReportFolderOnce(view, &probe, folder.path));
+    const AgainstReference best = BestOfThreeInTurn(view, folder.path);
+    PrintAgainstReference("empty files, default options", best.report, best.reference,
+                          ReportFolderOnce(view, &probe, folder.path));
 }
 
 void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
@@ -429,25 +448,30 @@ void LargeFileBench(hv::Common_MD5_View& view, PaintProbe& probe) {
     std::printf("1 GiB file alone: CRC32 %.2f s, SHA1 %.2f s, MD5 %.2f s (sum %.2f s)\n", crc, sha1, md5,
                 crc + sha1 + md5);
 
-    auto reportWith = [&](std::int16_t crcOn, double& longestGap) {
+    struct Gap {
+        double longest = 0;
+        double endedAt = 0;  // into its run, in seconds
+    };
+    auto reportWith = [&](std::int16_t crcOn, Gap& gap) {
         view.Check3.SetValue(crcOn);
         return Best(kRounds, [&] {
             view.Text1.SetText(u"");
             view.CurrentFile = path;
-            longestGap = std::max(longestGap, probe.LongestGapDuring([&] { view.ReportFile(); }));
+            const double longest = probe.LongestGapDuring([&] { view.ReportFile(); });
+            if (longest > gap.longest) gap = {longest, probe.LongestGapEndedAt()};
         });
     };
-    double allGap = 0, defaultGap = 0;
+    Gap allGap, defaultGap;
     const double all = reportWith(1, allGap);
     const double slowest = std::max({crc, sha1, md5});
     std::printf("1 GiB file, CRC32+SHA1+MD5: report %.2f s, slowest alone %.2f s, report/slowest %.3f, "
-                "report/sum %.3f; longest paint gap %.0f ms\n",
-                all, slowest, all / slowest, all / (crc + sha1 + md5), allGap * 1e3);
+                "report/sum %.3f; longest paint gap %.0f ms, ending %.2f s into its run\n",
+                all, slowest, all / slowest, all / (crc + sha1 + md5), allGap.longest * 1e3, allGap.endedAt);
     const double standard = reportWith(0, defaultGap);
     const double slower = std::max(sha1, md5);
     std::printf("1 GiB file, default options: report %.2f s, slower of SHA1/MD5 %.2f s, report/slower %.3f; "
-                "longest paint gap %.0f ms\n",
-                standard, slower, standard / slower, defaultGap * 1e3);
+                "longest paint gap %.0f ms, ending %.2f s into its run\n",
+                standard, slower, standard / slower, defaultGap.longest * 1e3, defaultGap.endedAt);
     ::DeleteFileW(hv::W(path));
     ::RemoveDirectoryW(hv::W(folder));
 }
