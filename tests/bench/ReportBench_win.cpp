@@ -1,13 +1,16 @@
 // report_bench: the main window's reports against references of our own,
 // in one run and one Wine prefix. Prints figures and ratios; asserts nothing.
 //   small:  10,000 files of 4 KiB, default options, against the reference
-//           walk (one thread, one verify-context provider, SHA1 + MD5); the
-//           best of three runs of each, taken in turn.
+//           walk (one thread, one verify-context provider, SHA1 + MD5): five
+//           rounds, each report right after its reference walk, the median
+//           ratio and the lowest and highest.
+//   medium: 2,000 files of 256 KiB, as for small: files whose digests, not
+//           their opens, take the time.
 //   many:   100,000 files of 1 KiB: time per file over the first and the
 //           last tenth, working-set growth against the size of the box's
 //           text, and, in a second run, how long the report takes to end
 //           once the stop command is pressed half way.
-//   empty:  50,000 empty files against the reference walk, as for small.
+//   empty:  50,000 empty files, as for small.
 //   large:  one 1 GiB file in the page cache: the report with CRC32, SHA1 and
 //           MD5 on against the slowest of them alone, the default report
 //           against the slower of SHA1 and MD5 alone.
@@ -22,7 +25,7 @@
 //           with them besides the list), against the box's text.
 // Folder runs are timed alone; a second run of each, with a probe asking for
 // a paint every 20 ms, records the longest time the window went without one.
-//   report_bench [all|small|many|empty|large|steps|box|clipboard|verify] [files]
+//   report_bench [all|small|medium|many|empty|large|steps|box|clipboard|verify] [files]
 #include <windows.h>
 #include <psapi.h>
 #include <commctrl.h>
@@ -244,46 +247,64 @@ double ReferenceTime(const std::u16string& folder) {
     return Best(3, [&] { hv::bench::ReferenceWalk(folder); });
 }
 
-void PrintAgainstReference(const char* what, const FolderRun& run, double reference, const FolderRun& painted) {
-    std::printf("%s, best of three in turn: report %.2f s (%zu blocks), reference walk %.2f s, report/reference %.2f; "
-                "asked for paints every 20 ms: report %.2f s, longest paint gap %.0f ms\n",
-                what, run.seconds, run.at.size(), reference, run.seconds / reference, painted.seconds,
-                painted.longestGap * 1e3);
-}
-
-// The reference walk and the folder report of `folder`, three rounds in
-// turn so both see the same machine: the best run of each.
-struct AgainstReference {
-    double reference = 1e30;
-    FolderRun report;
+// The reference walk and the folder report of `folder`, five rounds, each
+// report right after its reference walk so the two see the same machine; the
+// ratio is the median of the rounds', with the lowest and highest beside it.
+struct InTurn {
+    std::vector<double> ratios;  // sorted
+    double reference = 0;        // of the median round
+    FolderRun report;            // of the median round
 };
 
-AgainstReference BestOfThreeInTurn(hv::Common_MD5_View& view, const std::u16string& folder) {
-    AgainstReference best;
-    for (int round = 0; round < 3; ++round) {
+InTurn FiveRoundsInTurn(hv::Common_MD5_View& view, const std::u16string& folder) {
+    struct Round {
+        double reference;
+        FolderRun report;
+        double Ratio() const { return report.seconds / reference; }
+    };
+    std::vector<Round> rounds;
+    for (int round = 0; round < 5; ++round) {
         const auto start = Clock::now();
         hv::bench::ReferenceWalk(folder);
-        best.reference = std::min(best.reference, Since(start));
-        FolderRun run = ReportFolderOnce(view, nullptr, folder);
-        if (round == 0 || run.seconds < best.report.seconds) best.report = std::move(run);
+        const double reference = Since(start);
+        rounds.push_back({reference, ReportFolderOnce(view, nullptr, folder)});
     }
-    return best;
+    std::sort(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.Ratio() < b.Ratio(); });
+    InTurn result;
+    for (const Round& r : rounds) result.ratios.push_back(r.Ratio());
+    result.reference = rounds[rounds.size() / 2].reference;
+    result.report = std::move(rounds[rounds.size() / 2].report);
+    return result;
+}
+
+void PrintInTurn(const char* what, const InTurn& run, const FolderRun& painted) {
+    std::printf("%s, five rounds in turn: report/reference %.2f (median; %.2f to %.2f), median round: report %.2f s "
+                "(%zu blocks), reference walk %.2f s; asked for paints every 20 ms: report %.2f s, longest paint gap "
+                "%.0f ms\n",
+                what, run.ratios[run.ratios.size() / 2], run.ratios.front(), run.ratios.back(), run.report.seconds,
+                run.report.at.size(), run.reference, painted.seconds, painted.longestGap * 1e3);
 }
 
 void SmallFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-small", count, 4096);
     hv::bench::ReferenceWalk(folder.path);  // into the page cache
-    const AgainstReference best = BestOfThreeInTurn(view, folder.path);
-    PrintAgainstReference("small files (4 KiB), default options", best.report, best.reference,
-                          ReportFolderOnce(view, &probe, folder.path));
+    const InTurn run = FiveRoundsInTurn(view, folder.path);
+    PrintInTurn("small files (4 KiB), default options", run, ReportFolderOnce(view, &probe, folder.path));
+}
+
+// Files whose digests, not their opens, take the time: the workers' share.
+void MediumFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
+    TestFolder folder(L"hv-bench-medium", count, 256 * 1024);
+    hv::bench::ReferenceWalk(folder.path);
+    const InTurn run = FiveRoundsInTurn(view, folder.path);
+    PrintInTurn("medium files (256 KiB), default options", run, ReportFolderOnce(view, &probe, folder.path));
 }
 
 void EmptyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-empty", count, 0);
     hv::bench::ReferenceWalk(folder.path);
-    const AgainstReference best = BestOfThreeInTurn(view, folder.path);
-    PrintAgainstReference("empty files, default options", best.report, best.reference,
-                          ReportFolderOnce(view, &probe, folder.path));
+    const InTurn run = FiveRoundsInTurn(view, folder.path);
+    PrintInTurn("empty files, default options", run, ReportFolderOnce(view, &probe, folder.path));
 }
 
 void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
@@ -596,6 +617,7 @@ int wmain(int argc, wchar_t** argv) {
     const auto files = [&](int otherwise) { return argc > 2 ? std::stoi(argv[2]) : otherwise; };
     if (which == L"all" || which == L"small") SmallFilesBench(view, probe, files(10000));
     if (which == L"all" || which == L"many") ManyFilesBench(view, probe, files(100000));
+    if (which == L"all" || which == L"medium") MediumFilesBench(view, probe, files(2000));
     if (which == L"all" || which == L"empty") EmptyFilesBench(view, probe, files(50000));
     if (which == L"all" || which == L"large") LargeFileBench(view, probe);
     if (which == L"all" || which == L"verify") VerifyBench(view, probe, files(10000));
