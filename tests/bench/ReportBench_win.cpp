@@ -29,6 +29,7 @@
 #include <windows.h>
 #include <psapi.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -154,6 +155,19 @@ double Best(int rounds, const std::function<void()>& work) {
     return best;
 }
 
+// An empty folder: whatever a run that was killed left in it goes first, or
+// it would be reported with this run's files.
+std::u16string FreshTempFolder(const wchar_t* name) {
+    std::u16string folder = TempFolder(name);
+    std::u16string from = folder + u'\0';  // a list of one path, ended by a second null
+    SHFILEOPSTRUCTW remove{};
+    remove.wFunc = FO_DELETE;
+    remove.pFrom = hv::W(from);
+    remove.fFlags = FOF_NO_UI;
+    ::SHFileOperationW(&remove);
+    return TempFolder(name);
+}
+
 // A folder of `count` files of `size` bytes, each with its own content, a
 // thousand to a subfolder as in a real tree (and because Wine looks through
 // a whole folder for every file created in it: one folder of 100,000 new
@@ -161,10 +175,7 @@ double Best(int rounds, const std::function<void()>& work) {
 struct TestFolder {
     static constexpr int kFilesPerFolder = 1000;
 
-    // The folder is this run's own: files left behind by a run that was
-    // killed would otherwise be reported with this run's.
-    TestFolder(const wchar_t* name, int count, std::size_t size)
-        : path(TempFolder(name + (L"-" + std::to_wstring(::GetCurrentProcessId())))) {
+    TestFolder(const wchar_t* name, int count, std::size_t size) : path(FreshTempFolder(name)) {
         std::vector<char> content(size);
         files.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
