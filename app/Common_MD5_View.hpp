@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "digest/ChecksumList.hpp"
+#include "digest/checksums/ChecksumList.hpp"
 #include "digest/ClipboardCheck.hpp"
 #include "digest/DigestFanOut_win.hpp"
 #include "digest/ReportBlock.hpp"
-#include "digest/ReportedFolder.hpp"
+#include "digest/checksums/ReportedFolder.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "skin/SkinnedForm_win.hpp"

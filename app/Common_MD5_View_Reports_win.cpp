@@ -10,8 +10,8 @@
 #include "digest/ClipboardCheck.hpp"
 #include "digest/FileReport.hpp"
 #include "digest/FilesAhead_win.hpp"
-#include "digest/FolderFiles.hpp"
-#include "digest/ListFolderFiles.hpp"
+#include "digest/folderwalk/FolderFiles.hpp"
+#include "digest/folderwalk/ListFolderFiles.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "script/Hanshift_Module.hpp"
 

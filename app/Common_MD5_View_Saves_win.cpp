@@ -8,7 +8,7 @@
 #include "app/Common_MD5_View.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "app/SaveFileAtomically_win.hpp"
-#include "digest/ChecksumWrite.hpp"
+#include "digest/checksums/ChecksumWrite.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/WideText_win.hpp"
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "runtime/Controls_win.hpp"
-#include "runtime/ReportTextBox_win.hpp"
+#include "textbox/ReportTextBox_win.hpp"
 
 namespace hv::main_design {
 

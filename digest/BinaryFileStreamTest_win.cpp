@@ -9,7 +9,7 @@
 #include "digest/CRC32_Class.hpp"
 #include "runtime/NumberedError.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {

@@ -19,7 +19,7 @@
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "runtime/NumberedError.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {

@@ -12,7 +12,7 @@
 
 #include "digest/FileReport.hpp"
 #include "runtime/FileSystem_win.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "hanshift/DamagedHanshift_win.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ReportTextBox_win.hpp"
+#include "textbox/ReportTextBox_win.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/WideText_win.hpp"
 

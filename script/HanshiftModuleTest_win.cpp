@@ -12,7 +12,7 @@
 
 #include "hanshift/DamagedHanshift_win.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 #include "script/Public_Functions_Module.hpp"

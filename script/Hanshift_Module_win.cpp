@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "runtime/FaultBarrier_win.hpp"
+#include "script/FaultBarrier_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/PropertyBag.hpp"
+#include "skin/PropertyBag.hpp"
 
 namespace hv::caption {
 

@@ -8,7 +8,7 @@
 
 #include "runtime/LongPath.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "skin/SkinBagKeys.hpp"
 

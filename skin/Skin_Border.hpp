@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/PropertyBag.hpp"
+#include "skin/PropertyBag.hpp"
 #include "runtime/Window_win.hpp"
 #include "skin/BorderLayout.hpp"
 #include "skin/Skin_clsBitmap.hpp"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "skin/CanResize.hpp"
 #include "skin/SkinBag.hpp"
 #include "skin/SkinTestPictures_win.hpp"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/PropertyBag.hpp"
+#include "skin/PropertyBag.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/Window_win.hpp"
 #include "skin/CaptionLayout.hpp"

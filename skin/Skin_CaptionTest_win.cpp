@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "skin/CanResize.hpp"
 #include "skin/SkinBag.hpp"

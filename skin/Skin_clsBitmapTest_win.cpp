@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/ScopedWin.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "skin/SkinFile_win.hpp"
 
 namespace hv {

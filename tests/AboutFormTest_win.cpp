@@ -11,8 +11,8 @@
 
 #include "about/Common_About_Form.hpp"
 #include "app/Common_MD5_View.hpp"
-#include "runtime/TestFiles_win.hpp"
-#include "runtime/TestSupport_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
+#include "tests/support/TestSupport_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 

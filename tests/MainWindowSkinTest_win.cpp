@@ -14,7 +14,7 @@
 #include "runtime/Controls_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 #include "skin/SkinBag.hpp"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
-#include "digest/FolderFiles.hpp"
-#include "runtime/TestFiles_win.hpp"
-#include "runtime/TestSupport_win.hpp"
+#include "digest/folderwalk/FolderFiles.hpp"
+#include "tests/support/TestFiles_win.hpp"
+#include "tests/support/TestSupport_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 

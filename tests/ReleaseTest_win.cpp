@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/ScopedWin.hpp"
-#include "runtime/TestFiles_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace {
