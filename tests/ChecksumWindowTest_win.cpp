@@ -17,6 +17,7 @@
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
+#include "tests/support/MainWindowFixture_win.hpp"
 #include "tests/support/TestFiles_win.hpp"
 #include "tests/support/TestSupport_win.hpp"
 #include "runtime/Utf8Text.hpp"
@@ -73,13 +74,10 @@ struct Line {
     std::u16string name;
 };
 
-class ChecksumWindowTest : public ::testing::Test {
+class ChecksumWindowTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        LanguageMode.clear();
-        EmptyTheClipboard();
-        ASSERT_TRUE(view_.Create());
-        view_.BrowseFolder = nullptr;
+        MainWindowFixture::SetUp();
         view_.OpenFile = nullptr;
         view_.SaveFile = [this](HWND, const std::u16string& filter, const std::u16string& name,
                                 const std::u16string& folder, std::u16string& path, int& index) {
@@ -91,10 +89,7 @@ protected:
         };
     }
     void TearDown() override {
-        if (view_.Hwnd()) ::DestroyWindow(view_.Hwnd());
-        testing::PumpMessages();
-        LanguageMode.clear();
-        FolderFiles.clear();
+        MainWindowFixture::TearDown();
         EmptyTheClipboard();
     }
 
@@ -112,11 +107,6 @@ protected:
         for (const Line& line : lines) text += Shown(line.label) + line.name + u"\r\n";
         return text + Shown(u"校验结果：" + summary) + u"\r\n\r\n";
     }
-    std::u16string FolderReportOf(const std::u16string& folder) {
-        view_.CurrentFolder = folder;
-        view_.ReportFolder();
-        return view_.Text1.Text();
-    }
     // Saves through the context menu's command, as `path` with filter `index`.
     void SaveThroughMenu(int command, const std::u16string& path, int index = 1) {
         saveAs_ = path;
@@ -124,8 +114,6 @@ protected:
         view_.OnContextCommand(command);
     }
 
-    Common_MD5_View view_;
-    ScratchFolder scratch_;
     struct Offered {
         std::u16string filter, name, folder;
     } offered_;

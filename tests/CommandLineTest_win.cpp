@@ -11,6 +11,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
+#include "tests/support/MainWindowFixture_win.hpp"
 #include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
@@ -30,11 +31,10 @@ std::u16string FromUtf8(const std::string& bytes) {
     return U16(text.c_str(), text.size());
 }
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        LanguageMode.clear();
-        ASSERT_TRUE(view_.Create());
+        MainWindowFixture::SetUp();
         scratch_.Write(u"a.txt", {'a'});
         scratch_.Write(u"b.bin", PatternBytes(5000));
         scratch_.MakeFolder(u"folder");
@@ -42,12 +42,6 @@ protected:
         scratch_.Write(u"folder\\2", PatternBytes(10));
         scratch_.MakeFolder(u"数据 文件");
         scratch_.Write(u"数据 文件\\报告 一.txt", PatternBytes(3));
-    }
-    void TearDown() override {
-        if (view_.Hwnd()) ::DestroyWindow(view_.Hwnd());
-        testing::PumpMessages();
-        LanguageMode.clear();
-        FolderFiles.clear();
     }
 
     // The result box of Hashvane.exe started in the scratch folder with `typed`.
@@ -65,9 +59,6 @@ protected:
         testing::PumpMessages();
         return view_.Text1.Text();
     }
-
-    Common_MD5_View view_;
-    ScratchFolder scratch_;
 };
 
 TEST_F(CommandLineTest, EachArgumentIsReportedAsADropOfItWouldBe) {

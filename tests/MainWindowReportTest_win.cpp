@@ -23,6 +23,7 @@
 #include "digest/HexText.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
+#include "tests/support/MainWindowFixture_win.hpp"
 #include "tests/support/TestFiles_win.hpp"
 #include "tests/support/TestSupport_win.hpp"
 #include "runtime/WideText_win.hpp"
@@ -53,41 +54,7 @@ void SetModified(const std::u16string& path, WORD year, WORD month, WORD day, WO
     ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &when));
 }
 
-class MainWindowReportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        LanguageMode.clear();
-        EmptyTheClipboard();  // nothing left on it by an earlier test is an expected value
-        ASSERT_TRUE(view_.Create());
-        view_.BrowseFolder = nullptr;  // no dialog in a test unless one asks for it
-    }
-    void TearDown() override {
-        if (view_.Hwnd()) ::DestroyWindow(view_.Hwnd());
-        MSG msg;  // the window's end asks the program to end: not ours to obey
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        LanguageMode.clear();
-        FolderFiles.clear();
-    }
-
-    std::u16string ReportOf(const std::u16string& path) {
-        view_.CurrentFile = path;
-        view_.ReportFile();
-        return view_.Text1.Text();
-    }
-    std::u16string FolderReportOf(const std::u16string& folder) {
-        view_.CurrentFolder = folder;
-        view_.ReportFolder();
-        return view_.Text1.Text();
-    }
-    void CheckAll() {
-        for (CheckBox* c : {&view_.Check1, &view_.Check2, &view_.Check3, &view_.Check4, &view_.Check5, &view_.Check6})
-            c->SetValue(1);
-    }
-
-    Common_MD5_View view_;
-    ScratchFolder scratch_;
-};
+using MainWindowReportTest = testing::MainWindowFixture;
 
 // Cases that hold under en_US alone.
 using MainWindowReportTestEnUS = MainWindowReportTest;

@@ -13,6 +13,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
+#include "tests/support/MainWindowFixture_win.hpp"
 #include "tests/support/TestFiles_win.hpp"
 #include "tests/support/TestSupport_win.hpp"
 #include "runtime/WideText_win.hpp"
@@ -61,15 +62,10 @@ std::u16string ClipboardText() {
     return text;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        LanguageMode.clear();
-        // Reports check their files against a hash on the clipboard: none is
-        // left there by a test before.
-        testing::EmptyTheClipboard();
-        ASSERT_TRUE(view_.Create());
-        view_.BrowseFolder = nullptr;
+        MainWindowFixture::SetUp();
         view_.OpenFile = [this](HWND owner, const std::u16string& filter, std::u16string& path) {
             EXPECT_EQ(owner, view_.Hwnd());
             filters_.push_back(filter);
@@ -84,13 +80,6 @@ protected:
         };
         view_.StartWindowDrag = [this](HWND hwnd) { dragged_.push_back(hwnd); };
     }
-    void TearDown() override {
-        if (view_.Hwnd()) ::DestroyWindow(view_.Hwnd());
-        PumpMessages();
-        LanguageMode.clear();
-        FolderFiles.clear();
-    }
-
     void Click(const Control& c) { ::SendMessageW(c.Hwnd(), BM_CLICK, 0, 0); }
     void Hover(const Control& c) { ::SendMessageW(c.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3)); }
     HWND FindTips() {
@@ -110,8 +99,6 @@ protected:
     }
     std::u16string Tip(const Control& c) { return TipOf(FindTips(), view_.Hwnd(), c); }
 
-    Common_MD5_View view_;
-    ScratchFolder scratch_;
     std::vector<std::u16string> answers_, filters_, launched_;
     std::vector<HWND> dragged_;
     Search search_{};
