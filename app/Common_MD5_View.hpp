@@ -24,6 +24,7 @@
 namespace hv {
 
 class UnshownBlocks;
+class ReportRun;
 
 class Common_About_Form;
 
@@ -54,8 +55,13 @@ public:
     // A single file's report gives the values its block shows.
     FileValues ReportFile();
     void ReportFolder();
+    // What the window is doing: one value. A folder report is pending while
+    // its folder is being chosen; a single file reported in a longer run's
+    // yield leaves the state the longer run's.
+    enum class State { Idle, OneFile, Folder, List, Closing };
+    State CurrentState() const { return state_; }
     // A folder report or a checksum list's verification runs: one at a time.
-    bool FolderReportRunning() const { return folderReportRunning_; }
+    bool FolderReportRunning() const { return LongRunRunning(); }
     // Folders and checksum lists opened or dropped while one runs, reported
     // and verified after it, in their order.
     struct QueuedReport {
@@ -104,6 +110,9 @@ public:
     // A report runs or given paths wait for theirs. Other programs ask
     // through WorkingQueryMessage() (app/WorkingQuery.hpp).
     bool Working() const { return ReportRunning() || !pathsOnceRunning_.empty(); }
+    // How often a long report looks at the window's input (a click on the
+    // stop command is served within it). 0: before every item.
+    DWORD InputLookEveryMs = 10;
 
     // Hover hints.
     void Command1_MouseMove();
@@ -160,17 +169,19 @@ private:
     // `listsWaitTheirTurn`, a checksum list picked while a long report runs
     // is queued, block and verification, after it.
     std::optional<FileValues> PickAndReport(bool listsWaitTheirTurn = false);
-    // Reports CurrentFolder's tree; false when it was stopped or the window is closing.
-    bool ReportOneFolder();
+    // Reports CurrentFolder's tree.
+    void ReportOneFolder();
     void ReportOrQueueFolder(const std::u16string& folder);
-    // Runs `report`, then the folders and lists that wait, unless one is stopped.
-    void ReportInTurn(const std::function<bool()>& report);
-    // Verifies one list; false when it was stopped or the window is closing.
-    bool VerifyOneList(const std::u16string& listPath);
-    // The folder report's values, kept for saving as a checksum list.
-    void StartFolderRecord();
-    void RecordFolderFile(const FileValues& values);
-    void EndFolderRecord();
+    // Runs `report`, then the folders and lists that wait, until the window closes.
+    void ReportInTurn(const std::function<void()>& report);
+    // Verifies one list.
+    void VerifyOneList(const std::u16string& listPath);
+    // A run, from its start to its end: while it lives it is among the
+    // runs a stop or a close reaches, and the window's state is its kind's
+    // (unless a longer run's it is nested in).
+    class RunScope;
+    // The last folder report's values, for saving as a checksum list.
+    void EndFolderRecord(ReportRun& run);
     void Text1_ContextMenu(LPARAM at);
     void SaveReport();
     void SaveChecksumList();
@@ -178,15 +189,19 @@ private:
     bool SaveOrSayWhy(const std::u16string& path, const std::string& bytes);
     // A line of our own after the report, then a blank line.
     void AppendNote(const std::u16string& line);
-    bool ReportRunning() const { return folderReportRunning_ || fileReports_ > 0; }
-    bool FolderReportPendingOrRunning() const { return folderBrowsing_ || folderReportRunning_; }
+    bool ReportRunning() const { return !runs_.empty(); }
+    bool LongRunRunning() const;
+    bool Closing() const { return state_ == State::Closing; }
+    // Whether Command5 is the stop command now: while a folder report is
+    // pending or a long run goes, until it is stopped.
+    bool StopOffered() const;
     // Runs one of the modal dialogs, with the commands that open them held
     // off meanwhile: clicks that waited for a report must not stack a second
     // dialog on the first.
     template <class Dialog>
     bool InDialog(Dialog dialog);
-    void SetCommand5Running();
-    void SetCommand5Idle();
+    // Command5's caption and tooltip, as the state has them.
+    void ShowCommand5();
     void EnableCopyAndClear();
     // The text as it is shown: converted in Traditional Chinese mode.
     static std::u16string Shown(const std::u16string& text);
@@ -195,20 +210,16 @@ private:
     ScopedFont reportFont_;  // the result box's
     HICON icon_ = nullptr;   // the window's and Image2's
     HICON smallIcon_ = nullptr;
-    bool folderReportRunning_ = false;
-    bool folderBrowsing_ = false;
     bool dialogOpen_ = false;
-    int fileReports_ = 0;  // single-file reports running (one inside a folder report's yield)
-    // Set when the file being read is to be left unread: its report was
-    // stopped, or the window is closing. Read by the workers digesting it.
-    StopFlag abandonFile_{false};
-    // Closing waits for the running report to let go; nothing new starts meanwhile.
-    bool closeAfterReport_ = false;
+    State state_ = State::Idle;
+    // The runs going, outermost first (a single file in a longer run's yield
+    // after it): a stop or a close reaches each.
+    std::vector<ReportRun*> runs_;
+    bool command5ShowsStop_ = false;  // what Command5 was last set to show
     // The text a long report holds back for the box, while one runs.
     UnshownBlocks* unshown_ = nullptr;
     std::deque<QueuedReport> queued_;
-    std::unique_ptr<ReportedFolder> folderRecord_;          // the running folder report's
-    std::shared_ptr<const ReportedFolder> folderToSave_;    // the last one that ended
+    std::shared_ptr<const ReportedFolder> folderToSave_;    // the last folder report's that ended
     std::vector<std::u16string> pathsOnceRunning_;
     std::unique_ptr<Common_About_Form> about_;
 };

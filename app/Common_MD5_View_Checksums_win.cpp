@@ -2,10 +2,13 @@
 // entry by entry, as it streams in, and a folder report's values are kept
 // for saving as a list.
 #include <array>
+#include <deque>
 #include <span>
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "app/ReportRun_win.hpp"
+#include "app/RunScope_win.hpp"
 #include "app/ReportProgress_win.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "digest/checksums/ChecksumListReader.hpp"
@@ -77,10 +80,11 @@ public:
     }
     bool Opened() const { return static_cast<bool>(file_); }
 
-    // Feeds the next chunk to `reader`; false at the end of the list.
-    bool FeedNext(ChecksumListReader& reader) {
+    // Feeds the next chunk to `reader`; false at the end of the list, or
+    // once `stop` asks.
+    bool FeedNext(ChecksumListReader& reader, StopToken stop) {
         DWORD got = 0;
-        if (!file_ || !::ReadFile(file_.Get(), buffer_.data(), kListChunkBytes, &got, nullptr) || got == 0) return false;
+        if (!file_ || stop.StopRequested() || !::ReadFile(file_.Get(), buffer_.data(), kListChunkBytes, &got, nullptr) || got == 0) return false;
         read_ += got;
         reader.Feed(std::span(buffer_.data(), got));
         return true;
@@ -134,130 +138,115 @@ EntryResult ResultOf(const ChecksumEntry& entry, const std::u16string& path, con
     return CompareEntryValue(entry.hex, *actual);
 }
 
+// A list's entries as the items of a run, read from the list as the run
+// goes: entries in batches of one algorithm, each batch's files read ahead;
+// each entry's line, and after the last the summary.
+class ListItems final : public RunItems {
+public:
+    ListItems(Common_MD5_View& view, const std::u16string& listPath, ListFile& list, TextConverter shown)
+        : view_(view), listFolder_(ParentFolderName(listPath)), list_(list),
+          reader_(ChecksumListAlgorithm(listPath), AnsiText), shown_(std::move(shown)) {}
+
+    std::optional<Batch> NextBatch(ReportRun& run) override {
+        if (pending_.empty()) ReadEntries(run);
+        if (pending_.empty()) return std::nullopt;
+        // Runs of entries of one algorithm share the workers' pass; a list
+        // mixes algorithms only in tagged lines, rarely line by line.
+        batch_.clear();
+        const ChecksumAlgorithm algorithm = pending_.front().algorithm;
+        while (!pending_.empty() && pending_.front().algorithm == algorithm) {
+            batch_.push_back(std::move(pending_.front()));
+            pending_.pop_front();
+        }
+        files_.clear();
+        fileOf_.clear();
+        toRead_.clear();
+        for (const ChecksumEntry& entry : batch_) {
+            files_.push_back(EntryFile(listFolder_, entry));
+            fileOf_.push_back(files_.back() ? std::optional(toRead_.size()) : std::nullopt);
+            if (files_.back()) toRead_.push_back(*files_.back());
+        }
+        return Batch{&toRead_, &kVerifyOptions, KindOf(algorithm), batch_.size()};
+    }
+    std::optional<std::size_t> FileOf(std::size_t item) const override { return fileOf_[item]; }
+    std::u16string Report(std::size_t item, const FileValues* values) override {
+        const ChecksumEntry& entry = batch_[item];
+        // Never opened when refused.
+        const EntryResult result = values ? ResultOf(entry, *files_[item], *values) : EntryResult::Refused;
+        tally_.Add(result);
+        return EntryResultLine(result, entry.name, shown_);
+    }
+    void ItemDone(ReportProgress& progress, std::size_t done) override {
+        progress.SetFiles(done, entriesRead_, atEnd_ ? 1.0 : list_.Share());
+        if (view_.OnChecksumEntryVerified) view_.OnChecksumEntryVerified();
+    }
+    std::u16string Summary(bool stopped, std::size_t) override {
+        tally_.stopped = stopped;
+        tally_.unrecognisedLines = reader_.UnrecognisedLines();
+        return ChecksumSummaryLines(tally_, shown_);
+    }
+
+private:
+    // Reads on until a batch's worth of entries is had or the list ends. A
+    // long stretch without entries is read with the window's input looked
+    // at meanwhile, and a stop ends the reading.
+    void ReadEntries(ReportRun& run) {
+        while (pending_.size() < kBatchEntries && !atEnd_) {
+            if (std::optional<ChecksumEntry> entry = reader_.Next()) {
+                pending_.push_back(std::move(*entry));
+                ++entriesRead_;
+            } else if (!run.LookAtInput() || run.Stopped()) {
+                return;
+            } else if (!list_.FeedNext(reader_, run.Token())) {
+                reader_.Finish();
+                atEnd_ = true;
+            }
+        }
+        while (std::optional<ChecksumEntry> entry = reader_.Next()) {  // what the end left
+            pending_.push_back(std::move(*entry));
+            ++entriesRead_;
+        }
+    }
+
+    Common_MD5_View& view_;
+    const std::u16string listFolder_;
+    ListFile& list_;
+    ChecksumListReader reader_;
+    const TextConverter shown_;
+    ChecksumTally tally_;
+    std::size_t entriesRead_ = 0;
+    bool atEnd_ = false;
+    std::deque<ChecksumEntry> pending_;                // read, not yet in a batch
+    std::vector<ChecksumEntry> batch_;
+    std::vector<std::optional<std::u16string>> files_;  // each entry's, or none when refused
+    std::vector<std::optional<std::size_t>> fileOf_;    // each entry's index into toRead_
+    FileList toRead_;                                   // the batch's files, for the workers
+};
+
 }  // namespace
 
 void Common_MD5_View::VerifyChecksumList(const std::u16string& listPath) {
-    if (folderReportRunning_) {
+    if (LongRunRunning()) {
         queued_.push_back({listPath, true});
         return;
     }
-    ReportInTurn([this, listPath] { return VerifyOneList(listPath); });
+    ReportInTurn([this, listPath] { VerifyOneList(listPath); });
 }
 
-bool Common_MD5_View::VerifyOneList(const std::u16string& given) {
+void Common_MD5_View::VerifyOneList(const std::u16string& given) {
     const std::u16string listPath = FullPathOf(given);
-    const std::u16string listFolder = ParentFolderName(listPath);
-    UnshownBlocks unshown(Text1, unshown_);
-    ReportProgress progress(hwnd_);
-    const WorkWait wait = progress.FileWait();
+    ReportRun run(ReportRun::Kind::List, hwnd_, Text1, unshown_, InputLookEveryMs);
+    RunScope scope(*this, run);
     const TextConverter shown = ShownConverter();
-    unshown.Add(ChecksumListLine(listPath, shown));
+    run.Add(ChecksumListLine(listPath, shown));
     ListFile list(listPath);
     if (!list.Opened()) {
-        unshown.Add(Shown(kListUnreadable) + kLineEnd + kLineEnd);
-        unshown.Show();
-        return true;
+        run.Add(Shown(kListUnreadable) + kLineEnd + kLineEnd);
+        run.Show();
+        return;
     }
-    ChecksumListReader reader(ChecksumListAlgorithm(listPath), AnsiText);
-    ChecksumTally tally;
-    const auto waitForAhead = [](HANDLE ready) { WaitWhilePainting(ready, {}); };
-    std::size_t entriesRead = 0, entriesDone = 0;
-    bool atEnd = false, finished = true;
-    std::vector<ChecksumEntry> batch;
-    std::vector<std::optional<std::u16string>> files;  // each entry's, or none when refused
-    FileList toRead;                                   // the files of a run of entries, for the workers
-
-    while (finished) {
-        batch.clear();
-        while (batch.size() < kBatchEntries) {
-            if (std::optional<ChecksumEntry> entry = reader.Next()) {
-                batch.push_back(std::move(*entry));
-            } else if (atEnd) {
-                break;
-            } else if (!list.FeedNext(reader)) {
-                reader.Finish();
-                atEnd = true;
-            }
-        }
-        if (batch.empty()) break;
-        entriesRead += batch.size();
-        const double listedShare = atEnd ? 1.0 : list.Share();
-
-        // Runs of entries of one algorithm share the workers' pass; a list
-        // mixes algorithms only in tagged lines, rarely line by line.
-        for (std::size_t start = 0; start < batch.size() && finished;) {
-            std::size_t end = start;
-            while (end < batch.size() && batch[end].algorithm == batch[start].algorithm) ++end;
-            const DigestKind kind = KindOf(batch[start].algorithm);
-            files.clear();
-            toRead.clear();
-            for (std::size_t i = start; i < end; ++i) {
-                files.push_back(EntryFile(listFolder, batch[i]));
-                if (files.back()) toRead.push_back(*files.back());
-            }
-            FilesAhead ahead(toRead, kVerifyOptions, 0, 0, kind);
-            std::size_t next = 0;  // into toRead
-            for (std::size_t i = start; i < end; ++i) {
-                // Commands clicked meanwhile run here, the stop among them.
-                if ((unshown.ShowIfSeen() && !DoEvents()) || !hwnd_ || closeAfterReport_) {
-                    finished = false;
-                    break;
-                }
-                const ChecksumEntry& entry = batch[i];
-                EntryResult result = EntryResult::Refused;  // never opened
-                if (const std::optional<std::u16string>& path = files[i - start]) {
-                    abandonFile_ = false;  // a stop lets the entry whose turn it is finish
-                    std::optional<FileValues> values = ahead.Take(next++, waitForAhead);
-                    if (!values)
-                        values = CollectFileValues(kVerifyOptions, *path, LookAtFile(*path), wait, &abandonFile_, kind);
-                    if (closeAfterReport_ || values->stopped) {
-                        finished = false;
-                        break;
-                    }
-                    result = ResultOf(entry, *path, *values);
-                }
-                tally.Add(result);
-                unshown.Add(EntryResultLine(result, entry.name, shown));
-                progress.SetFiles(++entriesDone, entriesRead, listedShare);
-                if (OnChecksumEntryVerified) OnChecksumEntryVerified();
-                if (StopRequested) {
-                    StopRequested = false;
-                    tally.stopped = true;
-                    finished = false;
-                    break;
-                }
-            }
-            start = end;
-        }
-    }
-    tally.unrecognisedLines = reader.UnrecognisedLines();
-    if (hwnd_ && !closeAfterReport_) unshown.Add(ChecksumSummaryLines(tally, shown));
-    if (hwnd_) unshown.Show();
-    return finished && !closeAfterReport_;
-}
-
-void Common_MD5_View::StartFolderRecord() { folderRecord_ = std::make_unique<ReportedFolder>(CurrentFolder); }
-
-// The digests the block showed: MD5, SHA1 and CRC32 when on, SHA-256 when
-// an expected value had it computed.
-void Common_MD5_View::RecordFolderFile(const FileValues& values) {
-    if (!folderRecord_) return;
-    FileValues shownValues = values;
-    if (!IsOn(ReportOptions.ShowSHA1)) shownValues.sha1.reset();
-    if (!IsOn(ReportOptions.ShowCRC32)) shownValues.crc32.reset();
-    folderRecord_->Add(shownValues);
-}
-
-// A later folder report replaces the one to save, even when stopped.
-void Common_MD5_View::EndFolderRecord() {
-    if (!folderRecord_) return;
-    if (hwnd_ && !closeAfterReport_) {
-        if (folderRecord_->Files() > 0)
-            folderToSave_ = std::move(folderRecord_);
-        else
-            folderToSave_.reset();
-    }
-    folderRecord_.reset();
+    ListItems items(*this, listPath, list, shown);
+    run.Run(items);
 }
 
 }  // namespace hv

@@ -42,23 +42,23 @@ void Common_MD5_View::Form_DblClick() { ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 // A checksum list opened gets its block, then its verification.
 void Common_MD5_View::Command1_Click() {
     const std::optional<FileValues> values = PickAndReport(true);
-    if (values && values->md5 && IsChecksumListName(values->path) && hwnd_ && !closeAfterReport_)
+    if (values && values->md5 && IsChecksumListName(values->path) && hwnd_ && !Closing())
         VerifyChecksumList(values->path);
 }
 
 std::optional<FileValues> Common_MD5_View::PickAndReport(bool listsWaitTheirTurn) {
-    if (dialogOpen_ || closeAfterReport_) return std::nullopt;
+    if (dialogOpen_ || Closing()) return std::nullopt;
     std::u16string chosen;
     if (!InDialog([&] { return OpenFile && OpenFile(hwnd_, kOpenFilter, chosen); }) || chosen.empty())
         return std::nullopt;
-    if (!hwnd_ || closeAfterReport_) return std::nullopt;
+    if (!hwnd_ || Closing()) return std::nullopt;
     if (NamesAFolder(chosen)) {
-        const bool running = folderReportRunning_;
+        const bool running = LongRunRunning();
         ReportOrQueueFolder(chosen);
         if (!running) EnableCopyAndClear();
         return std::nullopt;
     }
-    if (listsWaitTheirTurn && IsChecksumListName(chosen) && folderReportRunning_) {
+    if (listsWaitTheirTurn && IsChecksumListName(chosen) && LongRunRunning()) {
         queued_.push_back({chosen, true});  // block and verification wait their turn
         return std::nullopt;
     }
@@ -88,7 +88,7 @@ void Common_MD5_View::Command6_Click() {
     if (dialogOpen_) return;
     const std::optional<FileValues> first = PickAndReport();
     const std::optional<FileValues> second = PickAndReport();
-    if (!first || !second || !hwnd_ || closeAfterReport_) return;
+    if (!first || !second || !hwnd_ || Closing()) return;
     AppendAfterPending(Text1, unshown_, Shown(CompareVerdict(*first, *second)) + kLineEnd + kLineEnd);
 }
 
@@ -132,12 +132,12 @@ void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths
 void Common_MD5_View::ReportPathsGiven(const std::vector<std::u16string>& paths) {
     std::size_t queued = 0;
     for (const std::u16string& dropped : paths) {
-        if (!hwnd_ || closeAfterReport_) return;
+        if (!hwnd_ || Closing()) return;
         const std::u16string path = TrimBlanks(dropped);
         if (NamesAFolder(path)) {
-            if (folderReportRunning_) ++queued;
+            if (LongRunRunning()) ++queued;
             ReportOrQueueFolder(path);
-        } else if (IsChecksumListName(path) && folderReportRunning_) {
+        } else if (IsChecksumListName(path) && LongRunRunning()) {
             // A list is a long report of its own: block and verification wait their turn.
             queued_.push_back({path, true});
             ++queued;
@@ -145,7 +145,7 @@ void Common_MD5_View::ReportPathsGiven(const std::vector<std::u16string>& paths)
             CurrentFile = path;
             const FileValues values = ReportFile();
             // A checksum list that could be read is verified after its block.
-            if (values.md5 && IsChecksumListName(path) && hwnd_ && !closeAfterReport_) VerifyChecksumList(path);
+            if (values.md5 && IsChecksumListName(path) && hwnd_ && !Closing()) VerifyChecksumList(path);
         }
     }
     if (hwnd_ && (paths.empty() || queued < paths.size())) EnableCopyAndClear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "runtime/NumberText.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "app/SaveFileAtomically_win.hpp"
 #include "digest/checksums/ChecksumWrite.hpp"
@@ -102,7 +103,6 @@ std::u16string FolderNameOf(const std::u16string& folder) {
     return name;
 }
 
-std::u16string Decimal(std::size_t n) { return U16(std::to_wstring(n).c_str()); }
 
 }  // namespace
 
@@ -150,7 +150,7 @@ void Common_MD5_View::OnContextCommand(int id) {
 }
 
 void Common_MD5_View::Text1_ContextMenu(LPARAM at) {
-    if (dialogOpen_ || closeAfterReport_) return;
+    if (dialogOpen_ || Closing()) return;
     POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     if (point.x == -1 && point.y == -1) {  // from the keyboard: at the box's corner
         point = POINT{0, 0};
@@ -166,7 +166,7 @@ void Common_MD5_View::Text1_ContextMenu(LPARAM at) {
 }
 
 void Common_MD5_View::SaveReport() {
-    if (dialogOpen_ || closeAfterReport_) return;
+    if (dialogOpen_ || Closing()) return;
     std::u16string chosen;
     int filter = 1;
     if (!InDialog([&] { return SaveFile && SaveFile(hwnd_, Shown(kReportFilter), Shown(kReportName), {}, chosen, filter); }) ||
@@ -176,7 +176,7 @@ void Common_MD5_View::SaveReport() {
 }
 
 void Common_MD5_View::SaveChecksumList() {
-    if (dialogOpen_ || closeAfterReport_ || !folderToSave_) return;
+    if (dialogOpen_ || Closing() || !folderToSave_) return;
     // Held apart: a folder report that ends while the dialog is open replaces the one to save.
     const std::shared_ptr<const ReportedFolder> folder = folderToSave_;
     std::vector<ChecksumAlgorithm> formats{ChecksumAlgorithm::Md5};
@@ -205,6 +205,9 @@ void Common_MD5_View::SaveChecksumList() {
         chosen += ChecksumListExtension(algorithm);
     const ReportedFolder::List list = folder->ListOf(algorithm, NamePrefix(ParentFolderName(chosen), folder->Folder()));
     if (!SaveOrSayWhy(chosen, list.bytes)) return;
+    if (const std::optional<std::size_t> listed = folder->StoppedOf())
+        AppendNote(Shown(u"此校验文件只含停止前报告的 " + Decimal(folder->Files()) + u" 个文件，共 " + Decimal(*listed) +
+                         u" 个"));
     if (list.unnamed > 0) AppendNote(Shown(u"有 " + Decimal(list.unnamed) + u" 个文件的名称无法写入校验文件，已略去"));
     if (list.valueless > 0) AppendNote(Shown(u"有 " + Decimal(list.valueless) + u" 个文件没有可写入的值，已略去"));
 }

@@ -1,4 +1,5 @@
 #include "app/Common_MD5_View.hpp"
+#include "app/ReportRun_win.hpp"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -166,9 +167,9 @@ void Common_MD5_View::ApplySkin() {
 // left unread); the window goes when the report has let go of it.
 void Common_MD5_View::Form_QueryUnload() {
     if (ReportRunning()) {
-        closeAfterReport_ = true;
+        state_ = State::Closing;
         StopRequested = true;
-        abandonFile_ = true;
+        for (ReportRun* run : runs_) run->Close();
         queued_.clear();
         return;
     }

@@ -17,12 +17,12 @@ constexpr std::int64_t kWorkersFrom = 4LL * FileBlockReader::kBlockSize;
 
 using Outcomes = std::vector<std::exception_ptr>;
 
-void RaiseIfStopped(const StopFlag* stop) {
-    if (stop && stop->load(std::memory_order_relaxed)) throw DigestStopped{};
+void RaiseIfStopped(StopToken stop) {
+    if (stop.StopRequested()) throw DigestStopped{};
 }
 
 // Every sink on this thread, one block after the other.
-Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks, const StopFlag* stop) {
+Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks, StopToken stop) {
     Outcomes outcome(sinks.size());
     FileBlockReader reader(std::move(file), length);
     std::size_t running = sinks.size();
@@ -48,7 +48,7 @@ Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* co
 
 // Each sink on a worker of its own; the calling thread waits.
 Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks,
-                       const WorkWait& wait, const StopFlag* stop) {
+                       const WorkWait& wait, StopToken stop) {
     const int count = static_cast<int>(sinks.size());
     Outcomes outcome(sinks.size());
     FileBlockReader reader(std::move(file), length, count);
@@ -113,7 +113,7 @@ Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSin
 
 std::vector<std::exception_ptr> FeedDigests(ScopedFile file, std::int64_t length,
                                             std::span<DigestSink* const> sinks, const WorkWait& wait,
-                                            const StopFlag* stop) {
+                                            StopToken stop) {
     if (sinks.empty()) return {};
     if (length < kWorkersFrom || (sinks.size() == 1 && !wait)) return FeedHere(std::move(file), length, sinks, stop);
     return FeedOnWorkers(std::move(file), length, sinks, wait, stop);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/ScopedWin.hpp"
+#include "runtime/StopToken.hpp"
 
 namespace hv {
 
@@ -25,8 +26,9 @@ public:
     virtual void Update(std::span<const std::uint8_t> bytes) = 0;
 };
 
-// Set from any thread to stop a pass between two blocks: the sinks still
-// running get DigestStopped, the file is read no further.
+// A pass is stopped between two blocks once its StopToken asks, whichever
+// thread set it: the sinks still running get DigestStopped, the file is read
+// no further. A flag of one's own gives a token as StopToken(&flag).
 using StopFlag = std::atomic<bool>;
 struct DigestStopped {};
 
@@ -43,6 +45,6 @@ using WorkWait = std::function<void(HANDLE done, const std::function<double()>& 
 // thread. A `stop` that is set ends the pass at the next block.
 std::vector<std::exception_ptr> FeedDigests(ScopedFile file, std::int64_t length,
                                             std::span<DigestSink* const> sinks, const WorkWait& wait = {},
-                                            const StopFlag* stop = nullptr);
+                                            StopToken stop = {});
 
 }  // namespace hv

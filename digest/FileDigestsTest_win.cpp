@@ -256,15 +256,15 @@ TEST(FileDigestsTest, AStopEndsThePassForEverySink) {
         DigestSink* const both[] = {&a, &b};
         DigestSink* const one[] = {&a};
         WatchingWait watcher;
-        const auto outcome =
-            ownWait ? FeedDigests(OpenToRead(path), static_cast<std::int64_t>(bytes.size()), both, watcher.Wait(), &stop)
-                    : FeedDigests(OpenToRead(path), static_cast<std::int64_t>(bytes.size()), one, {}, &stop);
+        const auto length = static_cast<std::int64_t>(bytes.size());
+        const auto outcome = ownWait ? FeedDigests(OpenToRead(path), length, both, watcher.Wait(), StopToken(&stop))
+                                     : FeedDigests(OpenToRead(path), length, one, {}, StopToken(&stop));
         for (const auto& o : outcome) EXPECT_TRUE(stopped(o));
         EXPECT_LT(a.fed, bytes.size());
         EXPECT_LT(b.Fed(), bytes.size());
     }
     StopFlag already{true};
-    const FileDigests none = DigestFile(path, DigestChoice{true, true, true}, {}, &already);
+    const FileDigests none = DigestFile(path, DigestChoice{true, true, true}, {}, StopToken(&already));
     EXPECT_TRUE(none.stopped);
     EXPECT_FALSE(none.crc32 || none.sha1 || none.md5);
 }

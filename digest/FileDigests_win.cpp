@@ -48,7 +48,7 @@ std::optional<std::u16string> HexValueOf(const ProviderHash& hash) {
 }  // namespace
 
 FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
-                       const StopFlag* stop, std::optional<std::int32_t> existing) {
+                       StopToken stop, std::optional<std::int32_t> existing) {
     FileDigests result;
     if (!existing) existing = ExistingFileError(path);
 

@@ -34,6 +34,6 @@ struct FileDigests {
 // its own way. A `stop` that is set ends the reading at the next block.
 // `existing`, when given, is ExistingFileError's answer for `path`, already had.
 FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait = {},
-                       const StopFlag* stop = nullptr, std::optional<std::int32_t> existing = std::nullopt);
+                       StopToken stop = {}, std::optional<std::int32_t> existing = std::nullopt);
 
 }  // namespace hv

@@ -15,7 +15,7 @@ namespace hv {
 // set meanwhile ends the reading; the block then says the file was stopped.
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
                                  const TextConverter& convert, const WorkWait& wait = {},
-                                 const StopFlag* stop = nullptr);
+                                 StopToken stop = {});
 
 // What ComposeFileReport puts in its block, before the block is written:
 // the same values from the same steps. `look` is LookAtFile's answer for
@@ -23,7 +23,7 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 // same read even when its line is off (an expected value's; SHA-256 only
 // then).
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait = {}, const StopFlag* stop = nullptr,
+                             const WorkWait& wait = {}, StopToken stop = {},
                              std::optional<DigestKind> expected = std::nullopt);
 
 }  // namespace hv

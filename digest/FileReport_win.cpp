@@ -21,13 +21,13 @@ std::optional<Value> Try(Step step) {
 }  // namespace
 
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
-                                 const TextConverter& convert, const WorkWait& wait, const StopFlag* stop) {
+                                 const TextConverter& convert, const WorkWait& wait, StopToken stop) {
     // One look at the file serves the digests, the size and the time.
     return BuildReportBlock(options, CollectFileValues(options, path, LookAtFile(path), wait, stop), convert);
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait, const StopFlag* stop, std::optional<DigestKind> expected) {
+                             const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
     // The MD5 is always taken.
     const DigestChoice choice{IsOn(options.ShowCRC32) || expected == DigestKind::Crc32,
                               IsOn(options.ShowSHA1) || expected == DigestKind::Sha1, true,

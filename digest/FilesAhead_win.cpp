@@ -25,8 +25,8 @@ constexpr std::size_t kFilesPerWorker = 4;
 }  // namespace
 
 FilesAhead::FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first,
-                       unsigned workers, std::optional<DigestKind> expected)
-    : files_(files), options_(options), expected_(expected), nextToStart_(first), nextToTake_(first),
+                       unsigned workers, std::optional<DigestKind> expected, StopToken stop)
+    : files_(files), options_(options), expected_(expected), stop_(stop), nextToStart_(first), nextToTake_(first),
       ready_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     const unsigned count = WorkersToStart(workers);
     slots_.resize(kFilesPerWorker * count);
@@ -59,7 +59,7 @@ FilesAhead::Slot FilesAhead::Collect(std::size_t index) {
         slot.large = true;
     } else {
         try {
-            slot.values = CollectFileValues(options_, path, look, {}, &abandon_, expected_);
+            slot.values = CollectFileValues(options_, path, look, {}, StopToken(&abandon_), expected_);
         } catch (...) {
             slot.large = true;  // whatever went wrong here, the window's turn does it again
         }
@@ -77,6 +77,12 @@ void FilesAhead::Work() {
                 return ending_ || nextToStart_ >= files_.size() || nextToStart_ < nextToTake_ + slots_.size();
             });
             if (ending_ || nextToStart_ >= files_.size()) return;
+            if (stop_.StopRequested()) {
+                // A window waiting for this file takes it on its own turn.
+                if (windowWaits_) ::SetEvent(ready_.Get());
+                ::WakeAllConditionVariable(&filled_);
+                return;
+            }
             index = nextToStart_++;
         }
         Slot slot = Collect(index);
@@ -100,10 +106,12 @@ std::optional<FileValues> FilesAhead::Take(std::size_t index, const Wait& wait) 
     // Wine, a round trip to its server per file).
     constexpr DWORD kShortWaitMs = 30;
     ExclusiveLock lock(lock_);
-    // Without workers (or asked out of turn) the window does it.
+    // Without workers (or asked out of turn, or past a stop that came before
+    // the file was started) the window does it.
     if (workers_.empty() || index != nextToTake_) return std::nullopt;
     Slot& slot = slots_[index % slots_.size()];
-    const auto in = [&] { return slot.index == index && slot.done; };
+    const auto unstarted = [&] { return index >= nextToStart_ && stop_.StopRequested(); };
+    const auto in = [&] { return (slot.index == index && slot.done) || unstarted(); };
     if (!lock.WaitUntilFor(filled_, kShortWaitMs, in)) {
         while (!in()) {
             windowWaits_ = true;
@@ -113,6 +121,7 @@ std::optional<FileValues> FilesAhead::Take(std::size_t index, const Wait& wait) 
             windowWaits_ = false;
         }
     }
+    if (unstarted()) return std::nullopt;  // and so are the files after it
     ++nextToTake_;
     std::optional<FileValues> values;
     if (!slot.large) values = std::move(slot.values);

@@ -27,9 +27,10 @@ public:
 
     // Starts collecting values of `files` under `options` (and the digest
     // `expected` names) from `first` on. `workers` 0 takes as many as the
-    // machine has cores to spare.
+    // machine has cores to spare. Once `stop` asks, no further file is
+    // started; the files being read are finished.
     FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first = 0,
-               unsigned workers = 0, std::optional<DigestKind> expected = std::nullopt);
+               unsigned workers = 0, std::optional<DigestKind> expected = std::nullopt, StopToken stop = {});
     FilesAhead(const FilesAhead&) = delete;
     FilesAhead& operator=(const FilesAhead&) = delete;
     // Abandons the work in flight: files being read are read no further.
@@ -40,7 +41,8 @@ public:
     std::size_t Ahead() const { return slots_.size(); }
 
     // The values of file `index`, the one after the last taken. Empty when
-    // the file is a large one, for the caller to report itself. Values that
+    // the file is a large one, or was not started before a stop, for the
+    // caller to report itself. Values that
     // come within a few milliseconds are waited for here; past that,
     // `wait(ready)` is called to wait for a change (and paint meanwhile).
     using Wait = std::function<void(HANDLE ready)>;
@@ -60,6 +62,7 @@ private:
     const FileList& files_;
     const ReportOptions options_;
     const std::optional<DigestKind> expected_;
+    const StopToken stop_;
     std::vector<Slot> slots_;  // file i in slot i % size
 
     SRWLOCK lock_ = SRWLOCK_INIT;

@@ -1,14 +1,10 @@
 #include "digest/ReportBlock.hpp"
 
 #include "digest/HexText.hpp"
+#include "runtime/NumberText.hpp"
 
 namespace hv {
 namespace {
-
-std::u16string Decimal(std::int64_t n) {
-    const std::string digits = std::to_string(n);
-    return {digits.begin(), digits.end()};
-}
 
 class BlockWriter {
 public:

@@ -204,7 +204,11 @@ TEST_F(MainWindowReportTestEnUS, StopWhileTheThirdOfTenFilesIsPendingReportsItTh
             ::PostMessageW(view_.Command5.Hwnd(), BM_CLICK, 0, 0);
         }
     };
-    EXPECT_EQ(NamesIn(FolderReportOf(root)).size(), 3u);
+    const std::u16string text = FolderReportOf(root);
+    EXPECT_EQ(NamesIn(text).size(), 3u);
+    const std::u16string stopped = u"已停止：报告了 3 个文件，共 10 个\r\n\r\n";
+    ASSERT_GT(text.size(), stopped.size());
+    EXPECT_EQ(text.substr(text.size() - stopped.size()), stopped) << "the report says it was stopped, and how far it got";
     EXPECT_FALSE(view_.StopRequested);
     EXPECT_EQ(view_.Command5.Caption(), u"关闭");
     EXPECT_EQ(view_.Command5.ToolTipText(), u"关闭退出");
@@ -282,6 +286,33 @@ TEST_F(MainWindowReportTestEnUS, FoldersThatArriveDuringAFolderReportFollowItInO
         EXPECT_FALSE(view_.FolderReportRunning());
         EXPECT_EQ(view_.Command5.Caption(), u"关闭");
     }
+}
+
+// A stop drops the reports queued before it; what is dropped after it, in
+// the same instant, is reported once the stopped report has ended.
+TEST_F(MainWindowReportTestEnUS, ADropRightAfterAStopIsReported) {
+    const auto root = scratch_.MakeFolder(u"running");
+    const auto one = scratch_.Write(u"running\\one", {});
+    scratch_.Write(u"running\\two", {});
+    const auto before = scratch_.MakeFolder(u"before");
+    scratch_.Write(u"before\\three", {});
+    const auto after = scratch_.MakeFolder(u"after");
+    const auto four = scratch_.Write(u"after\\four", {});
+    const auto five = scratch_.Write(u"five.txt", {'5'});
+    int reported = 0;
+    view_.OnFolderFileReported = [&] {
+        if (++reported != 1) return;
+        view_.Text1_OLEDragDrop({before});
+        view_.Command5_Click();
+        view_.Text1_OLEDragDrop({after});
+        view_.Text1_OLEDragDrop({five});  // a single file is reported at once, in the yield
+    };
+    const std::u16string text = FolderReportOf(root);
+    EXPECT_EQ(NamesIn(text), (std::vector<std::u16string>{one, five, four}));
+    EXPECT_NE(text.find(u"已停止：报告了 1 个文件，共 2 个\r\n"), std::u16string::npos);
+    EXPECT_TRUE(view_.QueuedReports().empty());
+    EXPECT_EQ(view_.CurrentState(), Common_MD5_View::State::Idle);
+    EXPECT_EQ(view_.Command5.Caption(), u"关闭");
 }
 
 TEST_F(MainWindowReportTestEnUS, CancellingTheFolderBrowserChangesNothing) {

@@ -236,13 +236,24 @@ TEST_F(MainWindowTestEnUS, CompareWithTheFirstDialogCancelled) {
 }
 
 TEST_F(MainWindowTestEnUS, CloseButtonClosesOnlyWhenItSaysClose) {
-    view_.Command5.SetCaption(u"结束");  // as while a folder report runs
-    Click(view_.Command5);
-    PumpMessages();
+    const auto root = scratch_.MakeFolder(u"running");
+    scratch_.Write(u"running\\one", {});
+    scratch_.Write(u"running\\two", {});
+    int reported = 0;
+    view_.OnFolderFileReported = [&] {  // while a folder report runs, the button reads 结束
+        if (++reported != 1) return;
+        ASSERT_EQ(view_.Command5.Caption(), u"结束");
+        Click(view_.Command5);
+        PumpMessages();
+        EXPECT_TRUE(::IsWindow(view_.Hwnd()));
+        EXPECT_TRUE(view_.StopRequested);
+        EXPECT_EQ(view_.Command5.Caption(), u"关闭");
+        EXPECT_TRUE(view_.Command3.Enabled());
+    };
+    view_.CurrentFolder = root;
+    view_.ReportFolder();
+    EXPECT_EQ(reported, 1);
     EXPECT_TRUE(::IsWindow(view_.Hwnd()));
-    EXPECT_TRUE(view_.StopRequested);
-    EXPECT_EQ(view_.Command5.Caption(), u"关闭");
-    EXPECT_TRUE(view_.Command3.Enabled());
 
     Click(view_.Command5);
     PumpMessages();

@@ -1,6 +1,7 @@
 #include "digest/checksums/ChecksumReport.hpp"
 
 #include "digest/checksums/ChecksumList.hpp"
+#include "runtime/NumberText.hpp"
 
 namespace hv {
 namespace {
@@ -17,11 +18,6 @@ constexpr std::array<ResultWords, 5> kResultWords{{
     {u"无法读取：", u" 个无法读取"},
     {u"拒绝：", u" 个拒绝"},
 }};
-
-std::u16string Decimal(std::size_t n) {
-    const std::string digits = std::to_string(n);
-    return {digits.begin(), digits.end()};
-}
 
 std::u16string Converted(std::u16string text, const TextConverter& convert) {
     return convert ? convert(text) : text;

@@ -8,6 +8,7 @@
 // digests and a few bytes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ public:
 
     const std::u16string& Folder() const { return folder_; }
     std::size_t Files() const { return files_; }
+    // The report was stopped with `listed` files listed: it holds those
+    // reported before the stop alone.
+    void EndStopped(std::size_t listed) { stoppedOf_ = listed; }
+    std::optional<std::size_t> StoppedOf() const { return stoppedOf_; }
     // Whether any file has a value of `algorithm`.
     bool Has(ChecksumAlgorithm algorithm) const { return (seen_ & Bit(algorithm)) != 0; }
 
@@ -58,6 +63,7 @@ private:
     std::string records_;
     std::string lastName_;  // the last name kept, for the next one to share
     std::uint8_t seen_ = 0;
+    std::optional<std::size_t> stoppedOf_;
 };
 
 }  // namespace hv

@@ -127,7 +127,7 @@ int CompareNamesIgnoringCase(std::u16string_view a, std::u16string_view b) {
 }
 
 void WalkFolder(FolderSource& source, std::u16string& folder, bool recurse, bool includeHidden,
-                FileList& files) {
+                FileList& files, StopToken stop) {
     if (folder.empty() || folder.back() != u'\\') folder.push_back(u'\\');
 
     // An explicit stack rather than recursion: a tree may nest thousands of
@@ -136,7 +136,7 @@ void WalkFolder(FolderSource& source, std::u16string& folder, bool recurse, bool
     std::vector<PendingFolder> pending{{folder, 0}};
     std::set<FolderIdentity> entered;
     std::uint32_t mask = kSearchMask | (includeHidden ? kAttributeHidden : 0);
-    while (!pending.empty()) {
+    while (!pending.empty() && !stop.StopRequested()) {
         PendingFolder current = std::move(pending.back());
         pending.pop_back();
 
@@ -149,9 +149,9 @@ void WalkFolder(FolderSource& source, std::u16string& folder, bool recurse, bool
             continue;
         }
 
-        auto entries = source.Entries(current.path);
+        auto entries = source.Entries(current.path, stop);
         const std::uint32_t folderMask = std::exchange(mask, kSearchMask);  // subfolders never show hidden entries
-        if (!entries) continue;
+        if (!entries || stop.StopRequested()) continue;
 
         std::vector<std::u16string> subfolders;
         for (auto& entry : Sorted(std::move(*entries))) {

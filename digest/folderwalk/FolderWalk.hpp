@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/FileList.hpp"
+#include "runtime/StopToken.hpp"
 
 namespace hv {
 
@@ -38,8 +39,9 @@ class FolderSource {
 public:
     virtual ~FolderSource() = default;
     // The entries of `folder` (a path ending in "\") in any order, "." and ".."
-    // allowed among them; none when the folder cannot be searched.
-    virtual std::optional<std::vector<FolderEntry>> Entries(const std::u16string& folder) = 0;
+    // allowed among them; none when the folder cannot be searched. A source
+    // may end a large folder's search early once `stop` asks it to.
+    virtual std::optional<std::vector<FolderEntry>> Entries(const std::u16string& folder, StopToken stop) = 0;
     // None when the identity cannot be read.
     virtual std::optional<FolderIdentity> Identity(const std::u16string& folder) = 0;
 };
@@ -54,9 +56,11 @@ inline constexpr int kMaxUnidentifiedNesting = 64;
 // `recurse`, those of each subfolder in turn, depth first. Entries of a folder
 // go in name order ignoring case; hidden entries are left out, except the
 // starting folder's own when `includeHidden`. A folder already entered is not
-// entered again. A missing trailing "\" is added to `folder` itself.
+// entered again. A missing trailing "\" is added to `folder` itself. Once
+// `stop` asks, the walk ends within a folder's search: `files` then holds a
+// part of the tree.
 void WalkFolder(FolderSource& source, std::u16string& folder, bool recurse, bool includeHidden,
-                FileList& files);
+                FileList& files, StopToken stop = {});
 
 // The file system's ordinal upper case of one UTF-16 unit (surrogates and
 // characters without a one-to-one upper case stay as they are).

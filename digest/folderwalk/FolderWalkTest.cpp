@@ -68,7 +68,8 @@ public:
         }
     }
 
-    std::optional<std::vector<FolderEntry>> Entries(const std::u16string& folder) override {
+    std::optional<std::vector<FolderEntry>> Entries(const std::u16string& folder, StopToken) override {
+        if (stopWhenListed_ && folder == kRoot + stopAt_) stopWhenListed_->RequestStop();
         if (folder.size() > kLongestPath) return std::nullopt;
         const auto it = folders_.find(Resolve(folder));
         if (it == folders_.end() || !it->second.listable) return std::nullopt;
@@ -83,6 +84,13 @@ public:
         const auto it = folders_.find(real);
         if (it == folders_.end() || it->second.anonymous) return std::nullopt;
         return FolderIdentity{7, static_cast<std::uint64_t>(std::distance(folders_.begin(), it)) + 1};
+    }
+
+    // Asks `stop` to stop when the folder `below` (under the root, with its
+    // trailing "\") is searched: a stop that comes in the middle of a walk.
+    void StopWhenListed(StopSource& stop, std::u16string below) {
+        stopWhenListed_ = &stop;
+        stopAt_ = std::move(below);
     }
 
 private:
@@ -108,6 +116,8 @@ private:
 
     std::map<std::u16string, Folder> folders_;
     std::map<std::u16string, std::u16string> links_;
+    StopSource* stopWhenListed_ = nullptr;
+    std::u16string stopAt_;
 };
 
 std::vector<std::u16string> Walk(const std::vector<Node>& nodes, std::u16string folder = kRoot, bool recurse = true,
@@ -260,6 +270,31 @@ TEST(NameOrderTest, CompareIgnoringCase) {
         const int got = CompareNamesIgnoringCase(c.a, c.b);
         EXPECT_EQ((got > 0) - (got < 0), c.sign);
         EXPECT_EQ(CompareNamesIgnoringCase(c.b, c.a) == 0, c.sign == 0);
+    }
+}
+
+// A stop ends the walk in the folder being searched: what was listed before
+// stays, nothing after it is added, and a walk asked to stop before it
+// starts lists nothing.
+TEST(FolderWalkTest, AStopEndsTheWalkWhereItIs) {
+    const std::vector<Node> tree{{u"a"}, {u"one", Kind::Folder}, {u"one\\b"}, {u"two", Kind::Folder}, {u"two\\c"}};
+    {
+        MemoryTree source(tree);
+        StopSource stop;
+        source.StopWhenListed(stop, u"one\\");
+        FileList files;
+        std::u16string root = kRoot;
+        WalkFolder(source, root, true, false, files, stop.Token());
+        EXPECT_EQ(files.Paths(), Under({u"a"}));
+    }
+    {
+        MemoryTree source(tree);
+        StopSource stop;
+        stop.RequestStop();
+        FileList files;
+        std::u16string root = kRoot;
+        WalkFolder(source, root, true, false, files, stop.Token());
+        EXPECT_TRUE(files.Paths().empty());
     }
 }
 

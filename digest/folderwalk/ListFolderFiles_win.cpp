@@ -13,7 +13,7 @@ namespace {
 
 class FileSystemSource final : public FolderSource {
 public:
-    std::optional<std::vector<FolderEntry>> Entries(const std::u16string& folder) override {
+    std::optional<std::vector<FolderEntry>> Entries(const std::u16string& folder, StopToken stop) override {
         // The basic record (no short names) and large fetches keep trees of
         // tens of thousands of files quick to list.
         WIN32_FIND_DATAW found{};
@@ -28,7 +28,7 @@ public:
         // The search record carries the attributes, so every entry has them.
         do {
             entries.push_back({U16(found.cFileName), found.dwFileAttributes});
-        } while (::FindNextFileW(find.Get(), &found));
+        } while (!stop.StopRequested() && ::FindNextFileW(find.Get(), &found));
         return entries;
     }
 
@@ -49,9 +49,9 @@ public:
 
 }  // namespace
 
-void ListFolderFiles(std::u16string& folder, bool recurse, bool includeHidden) {
+void ListFolderFiles(std::u16string& folder, bool recurse, bool includeHidden, StopToken stop) {
     FileSystemSource source;
-    WalkFolder(source, folder, recurse, includeHidden, FolderFiles);
+    WalkFolder(source, folder, recurse, includeHidden, FolderFiles, stop);
 }
 
 std::vector<std::u16string> FolderFileList(std::u16string folder, bool recurse, bool includeHidden) {

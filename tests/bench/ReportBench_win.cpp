@@ -25,7 +25,9 @@
 //           with them besides the list), against the box's text.
 // Folder runs are timed alone; a second run of each, with a probe asking for
 // a paint every 20 ms, records the longest time the window went without one.
-//   report_bench [all|small|medium|many|empty|large|steps|box|clipboard|verify] [files]
+//   stoplisting: a stop and a close during the listing of 300,000 files
+//           (tests/bench/ListingStopBench_win.cpp).
+//   report_bench [all|small|medium|many|empty|large|steps|box|clipboard|verify|stoplisting] [files]
 #include <windows.h>
 #include <psapi.h>
 #include <commctrl.h>
@@ -56,6 +58,7 @@
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
+#include "tests/bench/ListingStopBench_win.hpp"
 #include "tests/bench/ReferenceWalk_win.hpp"
 
 namespace {
@@ -635,5 +638,6 @@ int wmain(int argc, wchar_t** argv) {
     if (which == L"steps") StepsBench(view, files(2000));
     if (which == L"box") BoxBench(view, files(100000));
     if (which == L"clipboard") ClipboardBench(view, probe, files(10000));
+    if (which == L"stoplisting") hv::bench::ListingStopBench(files(300000));
     return 0;
 }

@@ -2,7 +2,8 @@
 // The main window as the window tests open it: a real Common_MD5_View,
 // created hidden on a clean slate (language mode unset, nothing on the
 // clipboard that a report would take for an expected value, no dialog unless
-// a test asks for one), and a scratch folder for the files it reports.
+// a test asks for one, input looked at before every item of a long report),
+// and a scratch folder for the files it reports.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,9 @@ protected:
         EmptyTheClipboard();
         ASSERT_TRUE(view_.Create());
         view_.BrowseFolder = nullptr;
+        // Each report looks at the input before every item, so a test knows
+        // which item a click it posts is seen before.
+        view_.InputLookEveryMs = 0;
     }
     void TearDown() override {
         if (view_.Hwnd()) ::DestroyWindow(view_.Hwnd());
