@@ -114,21 +114,8 @@ public:
     // stop command is served within it). 0: before every item.
     DWORD InputLookEveryMs = 10;
 
-    // Hover hints.
-    void Command1_MouseMove();
-    void Command2_MouseMove();
-    void Command3_MouseMove();
-    void Command4_MouseMove();
+    // Hover hints: each control's row gives its hint; Command5's follows its caption.
     void Command5_MouseMove();
-    void Command6_MouseMove();
-    void Command7_MouseMove();
-    void Command8_MouseMove();
-    void Check1_MouseMove();
-    void Check2_MouseMove();
-    void Check3_MouseMove();
-    void Check4_MouseMove();
-    void Check5_MouseMove();
-    void Check6_MouseMove();
 
     // The outside of the window, replaceable where no user can answer it:
     // the modal dialogs and starting programs (the move loop is the form's).

@@ -101,19 +101,19 @@ bool Common_MD5_View::CreateControls() {
     // TextBox::Create is not Control's: the box is placed by its own.
     if (!Text1.Create(hwnd_, kText1Design, ScreenTwipsPerPixel(), Font())) return false;
     Hook(Text1);
-    CheckBox* checks[] = {&Check1, &Check2, &Check3, &Check4, &Check5, &Check6};
-    for (int i = 0; i < 6; ++i) {
-        if (!Place(*checks[i], kCheckDesigns[i])) return false;
-        checks[i]->SetValue(kCheckInitial[i]);
-        AddTip(*checks[i]);
-        Hook(*checks[i]);
+    for (const CheckRow& row : kCheckRows) {
+        CheckBox& check = this->*row.check;
+        if (!Place(check, row.control)) return false;
+        check.SetValue(row.initial);
+        AddTip(check);
+        Hook(check);
     }
-    Control* commands[] = {&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7, &Command8};
-    for (int i = 0; i < 8; ++i) {
-        if (!Place(*commands[i], kCommandDesigns[i].control)) return false;
-        AddTip(*commands[i]);
-        commands[i]->SetToolTipText(kCommandDesigns[i].toolTip);
-        Hook(*commands[i]);
+    for (const CommandRow& row : kCommandRows) {
+        Control& command = this->*row.command;
+        if (!Place(command, row.control)) return false;
+        AddTip(command);
+        command.SetToolTipText(row.toolTip);
+        Hook(command);
     }
     Control* images[] = {&Image1, &Image2, &Image3, &Image4};
     for (int i = 0; i < 4; ++i)
@@ -183,22 +183,13 @@ void Common_MD5_View::Form_Unload() {
 
 void Common_MD5_View::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;
-    switch (id) {
-        case kCommand1: Command1_Click(); break;
-        case kCommand2: Command2_Click(); break;
-        case kCommand3: Command3_Click(); break;
-        case kCommand4: Command4_Click(); break;
-        case kCommand5: Command5_Click(); break;
-        case kCommand6: Command6_Click(); break;
-        case kCommand7: Command7_Click(); break;
-        case kCommand8: Command8_Click(); break;
-        case kCheck1: Check1_Click(); break;
-        case kCheck2: Check2.Toggle(); break;
-        case kCheck3: Check3.Toggle(); break;
-        case kCheck4: Check4.Toggle(); break;
-        case kCheck5: Check5.Toggle(); break;
-        case kCheck6: Check6.Toggle(); break;
-        default: break;
+    if (const CommandRow* command = RowOf(kCommandRows, id)) {
+        (this->*command->click)();
+    } else if (const CheckRow* check = RowOf(kCheckRows, id)) {
+        if (check->click)
+            (this->*check->click)();
+        else
+            (this->*check->check).Toggle();
     }
 }
 

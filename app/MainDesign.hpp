@@ -2,8 +2,15 @@
 // The design values of the main window's controls (twips).
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "runtime/Controls_win.hpp"
 #include "textbox/ReportTextBox_win.hpp"
+
+namespace hv {
+class Common_MD5_View;
+}
 
 namespace hv::main_design {
 
@@ -36,31 +43,39 @@ inline const ControlDesign kText1Design{kText1, kReportTextBoxClass, u"", 200, 6
                                             WS_TABSTOP,
                                         WS_EX_CLIENTEDGE};
 
-inline const ControlDesign kCheckDesigns[] = {
-    {kCheck1, L"BUTTON", u"MD5值.", 240, 3360, 855, 255, kCheckStyle},
-    {kCheck2, L"BUTTON", u"SHA1值.", 1260, 3360, 975, 255, kCheckStyle},
-    {kCheck3, L"BUTTON", u"CRC32值.", 2360, 3360, 1095, 255, kCheckStyle},
-    {kCheck4, L"BUTTON", u"修改时间.", 3600, 3360, 1095, 255, kCheckStyle},
-    {kCheck5, L"BUTTON", u"文件大小.", 4820, 3360, 1095, 255, kCheckStyle},
-    {kCheck6, L"BUTTON", u"文件版本.", 6060, 3360, 1095, 255, kCheckStyle},
-};
-inline constexpr std::int16_t kCheckInitial[] = {1, 1, 0, 1, 1, 0};
-
-struct CommandDesign {
+// The commands and check boxes, one row each in designer order (the order
+// they are created in, and so their tab order). A row says where the control
+// stands and what it says, what hovering over it shows and what a click on
+// it runs. The rows point at the form's handlers, so they are defined beside
+// the form (MainDesign_win.cpp); the hints are shown in a Chinese language
+// mode only.
+struct CommandRow {
     ControlDesign control;
+    Control Common_MD5_View::*command;
     const char16_t* toolTip;  // the form's own hover text
+    const char16_t* hint;     // null: `hover` chooses it
+    void (Common_MD5_View::*click)();
+    void (Common_MD5_View::*hover)() = nullptr;
 };
 
-inline const CommandDesign kCommandDesigns[] = {
-    {{kCommand1, L"BUTTON", u"打开", 235, 3885, 990, 360, kButtonStyle}, u"Open File"},
-    {{kCommand2, L"BUTTON", u"批量", 2160, 3885, 990, 360, kButtonStyle}, u"Open Folder"},
-    {{kCommand3, L"BUTTON", u"复制", 4080, 3885, 990, 360, kButtonStyle}, u"Copy Value"},
-    {{kCommand4, L"BUTTON", u"清除", 6000, 3885, 990, 360, kButtonStyle}, u"Clear Value"},
-    {{kCommand5, L"BUTTON", u"关闭", 240, 4440, 990, 360, kButtonStyle}, u"Close"},
-    {{kCommand6, L"BUTTON", u"比较", 2160, 4440, 990, 360, kButtonStyle}, u"Comp"},
-    {{kCommand7, L"BUTTON", u"更多工具", 4080, 4440, 990, 375, kButtonStyle}, u"More Tools"},
-    {{kCommand8, L"BUTTON", u"关于作者", 6000, 4440, 990, 375, kButtonStyle}, u"About"},
+struct CheckRow {
+    ControlDesign control;
+    CheckBox Common_MD5_View::*check;
+    std::int16_t initial;
+    const char16_t* hint;
+    void (Common_MD5_View::*click)() = nullptr;  // null: a click toggles the box
 };
+
+extern const CommandRow kCommandRows[8];
+extern const CheckRow kCheckRows[6];
+
+// The row of the control `id`, or null.
+template <class Row, std::size_t N>
+const Row* RowOf(const Row (&rows)[N], int id) {
+    for (const Row& row : rows)
+        if (row.control.id == id) return &row;
+    return nullptr;
+}
 
 inline const ControlDesign kImageDesigns[] = {
     {kImage1, L"STATIC", u"", 360, 3720, 240, 240, SS_ICON | SS_CENTERIMAGE},

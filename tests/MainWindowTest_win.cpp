@@ -176,6 +176,25 @@ TEST_F(MainWindowTestZhCN, CloseButtonHintFollowsItsCaptionDuringAFolderReport) 
     EXPECT_EQ(Tip(view_.Command8), view_.Command8.Caption()) << "its hint is its caption";
 }
 
+// All hovered first, then all read: a hint that lands on another control shows.
+TEST_F(MainWindowTestZhCN, EveryButtonAndBoxShowsItsOwnHint) {
+    const struct {
+        const char* name;
+        const Control& control;
+        std::u16string hint;
+    } cases[] = {
+        {"Command1", view_.Command1, u"打开文件"},     {"Command2", view_.Command2, u"打开目录"},
+        {"Command3", view_.Command3, u"复制内容"},     {"Command4", view_.Command4, u"清除内容"},
+        {"Command5", view_.Command5, u"关闭退出"},     {"Command6", view_.Command6, u"比较两个文件"},
+        {"Command7", view_.Command7, u"更多实用工具"}, {"Command8", view_.Command8, u"关于作者"},
+        {"Check1", view_.Check1, u"显示MD5值"},        {"Check2", view_.Check2, u"显示SHA1值"},
+        {"Check3", view_.Check3, u"显示CRC32值"},      {"Check4", view_.Check4, u"显示修改时间"},
+        {"Check5", view_.Check5, u"显示文件大小"},     {"Check6", view_.Check6, u"显示文件版本"},
+    };
+    for (const auto& c : cases) Hover(c.control);
+    for (const auto& c : cases) EXPECT_EQ(Tip(c.control), c.hint) << c.name;
+}
+
 // Cases that hold under en_US alone.
 using MainWindowTestEnUS = MainWindowTest;
 
