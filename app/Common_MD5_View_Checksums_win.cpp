@@ -57,14 +57,6 @@ std::u16string AnsiText(std::string_view bytes) {
     return text;
 }
 
-std::u16string FullPathOf(const std::u16string& path) {
-    const DWORD n = ::GetFullPathNameW(W(path), 0, nullptr, nullptr);
-    if (n == 0) return path;
-    std::vector<wchar_t> full(n + 1);
-    const DWORD got = ::GetFullPathNameW(W(path), n + 1, full.data(), nullptr);
-    return got == 0 || got > n ? path : U16(full.data(), got);
-}
-
 // The list file, read a chunk at a time. Only a disk file is read: a pipe or
 // a device with a list's name could give bytes without end.
 class ListFile {

@@ -11,29 +11,19 @@
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {
 
 namespace {
 
-// A relative path is taken from the current folder at start-up; one that
-// cannot be made whole is reported as given (it names nothing).
-std::u16string WholePath(const wchar_t* given) {
-    const DWORD needed = ::GetFullPathNameW(given, 0, nullptr, nullptr);
-    if (needed == 0) return U16(given);
-    std::wstring whole(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(given, needed, whole.data(), nullptr);
-    if (length == 0 || length >= needed) return U16(given);
-    return U16(whole.c_str(), length);
-}
-
 std::vector<std::u16string> PathsOnCommandLine() {
     std::vector<std::u16string> paths;
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (!arguments) return paths;
-    for (int i = 1; i < count; ++i) paths.push_back(WholePath(arguments[i]));  // [0] is the program
+    for (int i = 1; i < count; ++i) paths.push_back(FullPathOf(U16(arguments[i])));  // [0] is the program
     ::LocalFree(arguments);
     return paths;
 }

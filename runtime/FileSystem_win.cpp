@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "runtime/LongPath.hpp"
@@ -51,5 +52,14 @@ std::u16string ProgramFilePath() {
 std::u16string ProgramFolder() { return ParentFolderName(ProgramFilePath()); }
 
 std::u16string ProgramName() { return FileBaseName(ProgramFilePath()); }
+
+std::u16string FullPathOf(const std::u16string& path) {
+    const DWORD needed = ::GetFullPathNameW(W(path), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring whole(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(W(path), needed, whole.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    return U16(whole.c_str(), length);
+}
 
 }  // namespace hv

@@ -19,6 +19,10 @@ struct FileLook {
 };
 FileLook LookAtFile(const std::u16string& path);
 
+// `path` made whole against the current folder (GetFullPathNameW); one
+// that cannot be made whole is given back as it is (it names nothing).
+std::u16string FullPathOf(const std::u16string& path);
+
 // Full path of the running program file.
 std::u16string ProgramFilePath();
 // Its folder, without a trailing backslash unless it is a drive root.
