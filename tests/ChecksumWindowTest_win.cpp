@@ -193,6 +193,23 @@ TEST_F(ChecksumWindowTest, TheFormatsOfferedFollowTheReport) {
     EXPECT_FALSE(saveListEnabled()) << "cleared with the box";
 }
 
+// A list saved from a stopped report holds the files reported before the
+// stop, and the box says so, whole, in both language modes.
+TEST_F(ChecksumWindowTest, AListSavedAfterAStopSaysItCoversTheFilesReported) {
+    const auto root = scratch_.MakeFolder(u"stopped");
+    scratch_.Write(u"stopped\\a", Bytes("abc"));
+    scratch_.Write(u"stopped\\b", {});
+    scratch_.Write(u"stopped\\c", {});
+    view_.OnFolderFileReported = [&] { view_.Command5_Click(); };
+    FolderReportOf(root);
+    view_.OnFolderFileReported = nullptr;
+    view_.Text1.SetText(u"");
+    const std::u16string list = scratch_.Join(u"stopped.md5");
+    SaveThroughMenu(Common_MD5_View::kSaveChecksumListCommand, list);
+    EXPECT_EQ(ReadWhole(list), kAbcMd5 + " *stopped/a\n");
+    EXPECT_EQ(view_.Text1.Text(), Shown(u"此校验文件只含停止前报告的 1 个文件，共 3 个") + u"\r\n\r\n");
+}
+
 TEST_F(ChecksumWindowTest, TheReportIsSavedAsUtf8WithAMarkAndCrLf) {
     view_.Text1.SetText(u"文件名称：C:\\报告\\x\r\n\r\nlone\nend");
     const std::u16string saved = scratch_.Join(u"report.txt");

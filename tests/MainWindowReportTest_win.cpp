@@ -746,7 +746,8 @@ TEST_F(ClipboardCheckTest, AFolderReportMarksTheMatchingFilesAndCountsThem) {
          at = stopped.find(Shown(u"文件名称："), at + 1))
         ++blocks;
     EXPECT_EQ(blocks, 20u);
-    EXPECT_TRUE(stopped.ends_with(u"\r\n\r\n" + Shown(u"校验结果：共 1 个文件与剪贴板中的MD5值一致") + u"\r\n\r\n"));
+    EXPECT_TRUE(stopped.ends_with(u"\r\n\r\n" + Shown(u"校验结果：共 1 个文件与剪贴板中的MD5值一致") + u"\r\n\r\n" +
+                                  Shown(u"已停止：报告了 20 个文件，共 30 个") + u"\r\n\r\n"));
 }
 
 TEST_F(ClipboardCheckTest, CompareSaysWhetherTheTwoFilesAreTheSame) {
