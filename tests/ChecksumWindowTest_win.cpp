@@ -66,7 +66,6 @@ std::vector<std::u16string> FilesIn(const std::u16string& folder, const std::u16
     return names;
 }
 
-using testing::EmptyTheClipboard;
 
 // One entry's line of a verification.
 struct Line {
@@ -90,7 +89,7 @@ protected:
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
-        EmptyTheClipboard();
+        EmptyTheClipboard(nullptr);
     }
 
     // The box's text from the verification of `list` on, after a drop of it.
@@ -134,7 +133,7 @@ TEST_F(ChecksumWindowTest, SavedListsOfEachFormatVerifyAsCorrect) {
     view_.Check3.SetValue(1);  // CRC32
     ASSERT_TRUE(PutTextOnClipboard(nullptr, kAbcSha256));  // SHA-256 computed for every file
     FolderReportOf(root);
-    EmptyTheClipboard();
+    EmptyTheClipboard(nullptr);
 
     const struct {
         const char* what;
@@ -408,7 +407,7 @@ TEST_F(ChecksumWindowTest, TheContextMenuDrivesTheBoxThroughItsMessages) {
     const HWND box = view_.Text1.Hwnd();
     constexpr UINT sep = 0;  // a separator's id; whether it counts as enabled is the system's affair
     const auto itemsOf = [&](bool withPaste) {
-        EmptyTheClipboard();
+        EmptyTheClipboard(nullptr);
         if (withPaste) PutTextOnClipboard(nullptr, u"pasted");
         HMENU menu = view_.BuildResultBoxMenu();
         std::vector<std::pair<UINT, bool>> items;
@@ -529,7 +528,7 @@ TEST(ChecksumToolsWindowTest, ListsOfDebiansToolsAndOurs) {
     ASSERT_TRUE(PutTextOnClipboard(nullptr, kAbcSha256));
     view.CurrentFolder = folder;
     view.ReportFolder();
-    EmptyTheClipboard();
+    EmptyTheClipboard(nullptr);
     int index = 0;
     view.SaveFile = [&](HWND, const std::u16string&, const std::u16string&, const std::u16string&, std::u16string& path,
                         int& filter) {

@@ -9,6 +9,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
+#include "runtime/Clipboard_win.hpp"
 #include "script/LanguageMode.hpp"
 #include "tests/support/TestFiles_win.hpp"
 #include "tests/support/TestSupport_win.hpp"
@@ -19,7 +20,7 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         LanguageMode.clear();
-        EmptyTheClipboard();
+        EmptyTheClipboard(nullptr);
         ASSERT_TRUE(view_.Create());
         view_.BrowseFolder = nullptr;
     }
