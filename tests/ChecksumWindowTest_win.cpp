@@ -495,6 +495,44 @@ TEST_F(ChecksumWindowTest, ARightClickShowsOurMenu) {
     EXPECT_TRUE(menuWasOurs);
 }
 
+// The box has no menu of its own: what the default procedure makes of a
+// released right button, Shift+F10 and the menu key reaches the main window's.
+TEST_F(ChecksumWindowTest, TheMenuKeysAndTheRightButtonShowOurMenu) {
+    struct Message {
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+    };
+    struct Route {
+        const char* what;
+        bool shift;
+        std::vector<Message> messages;
+    };
+    const LPARAM inBox = MAKELPARAM(10, 10);
+    const Route routes[] = {
+        {"right button", false, {{WM_RBUTTONDOWN, MK_RBUTTON, inBox}, {WM_RBUTTONUP, 0, inBox}}},
+        {"Shift+F10", true, {{WM_SYSKEYDOWN, VK_F10, 1}, {WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0000001)}}},
+        {"menu key", false, {{WM_KEYDOWN, VK_APPS, 1}, {WM_KEYUP, VK_APPS, static_cast<LPARAM>(0xC0000001)}}},
+    };
+    view_.Show(SW_SHOWNORMAL);
+    const HWND box = view_.Text1.Hwnd();
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = route.shift ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        menuWasOurs = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, LookAtTheMenuAndEndIt);
+        for (const Message& m : route.messages) ::SendMessageW(box, m.msg, m.wp, m.lp);
+        ::KillTimer(nullptr, timer);
+        keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+        EXPECT_TRUE(menuWasOurs);
+        EXPECT_EQ(view_.Text1.Text(), u"") << "the keys edit nothing";
+    }
+}
+
 // With Debian's tools (tests/checksum-tools-check.sh): lists the tools wrote
 // verify as correct through the window, and the lists we save of the same
 // files are left for the tools to check.

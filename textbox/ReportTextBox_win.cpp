@@ -89,6 +89,7 @@ private:
     void OnSize();
     void OnSetFont(HFONT font, bool redraw);
     void OnFocus(bool gained);
+    LRESULT OnKeyUp(WPARAM key, LPARAM lp);
     void OnMouseDown(POINT p, bool shift);
     void OnMouseMove(POINT p);
     void OnMouseUp();
@@ -201,6 +202,7 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ENABLE:
         case WM_STYLECHANGED: Redraw(); return 0;
         case WM_KEYDOWN: model_.KeyDown(EditKeyOf(wp), KeyDown(VK_SHIFT), KeyDown(VK_CONTROL)); return 0;
+        case WM_KEYUP: return OnKeyUp(wp, lp);
         case WM_CHAR: model_.Char(static_cast<char16_t>(wp)); return 0;
         case WM_IME_STARTCOMPOSITION: OnImeStart(); return ::DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_LBUTTONDOWN: OnMouseDown(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, (wp & MK_SHIFT) != 0); return 0;
@@ -487,6 +489,15 @@ void ReportTextBox::TextChanged(std::size_t from, bool everyLine) {
     if (everyLine) Redraw();
     ScrollCaretIntoView();
     PlaceCaret();
+}
+
+// The menu key asks for the context menu, from the keyboard, when it is
+// released, as Windows' default procedure has it; Wine's does not, so the
+// box asks itself (and the main window, which hooks the box, shows its menu).
+LRESULT ReportTextBox::OnKeyUp(WPARAM key, LPARAM lp) {
+    if (key != VK_APPS) return ::DefWindowProcW(hwnd_, WM_KEYUP, key, lp);
+    ::SendMessageW(hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(-1, -1));
+    return 0;
 }
 
 // The composition window opens at the caret. The input method library is
