@@ -73,8 +73,8 @@ public:
     // Both ends are clamped to the text.
     void Select(std::size_t anchor, std::size_t caret, bool scroll = true);
     void SelectAll() { Select(0, text_.Size()); }
-    // Replaces the selection by `text`, the caret after it. Undoable or not:
-    // a change that cannot be undone forgets the last one.
+    // Replaces the selection by `text`, the caret after it, read-only or not
+    // (as EM_REPLACESEL does). A change that cannot be undone forgets the last one.
     void ReplaceSelection(std::u16string_view text, bool undoable, UndoSlot::Kind kind = UndoSlot::Kind::Other);
 
     // What the edit messages and the keys ask; a read-only box keeps its text.
