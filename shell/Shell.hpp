@@ -1,10 +1,12 @@
 #pragma once
-// What the main window asks of the shell: the file-open dialog, the
-// clipboard, starting a program. Each failure is reported as false, never
-// shown.
+// What the main window asks of the shell: the file dialogs, the clipboard
+// (runtime/Clipboard_win.hpp), starting a program. Each failure is reported
+// as false, never shown.
 #include <windows.h>
 
 #include <string>
+
+#include "runtime/Clipboard_win.hpp"  // the clipboard the main window uses
 
 namespace hv {
 
@@ -22,14 +24,6 @@ bool ShowOpenFileDialog(HWND owner, const std::u16string& designFilter, std::u16
 // asks before a file is replaced.
 bool ShowSaveFileDialog(HWND owner, const std::u16string& designFilter, const std::u16string& defaultName,
                         const std::u16string& initialFolder, std::u16string& path, int& filterIndex);
-
-// Replaces the clipboard's content by `text` as Unicode text.
-bool PutTextOnClipboard(HWND owner, const std::u16string& text);
-
-// The clipboard's Unicode text when it is at most `maxChars` long; empty when
-// it holds none, holds more, or stays locked by another program for about
-// `patienceMs` (it is tried a few times meanwhile).
-std::u16string ClipboardTextUpTo(HWND owner, std::size_t maxChars, DWORD patienceMs);
 
 // Starts `application` (a full path; nothing is searched for) with
 // `commandLine`, its window shown normally.

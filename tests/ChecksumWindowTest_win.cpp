@@ -66,7 +66,6 @@ std::vector<std::u16string> FilesIn(const std::u16string& folder, const std::u16
     return names;
 }
 
-using testing::EmptyTheClipboard;
 
 // One entry's line of a verification.
 struct Line {
@@ -90,7 +89,7 @@ protected:
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
-        EmptyTheClipboard();
+        EmptyTheClipboard(nullptr);
     }
 
     // The box's text from the verification of `list` on, after a drop of it.
@@ -134,7 +133,7 @@ TEST_F(ChecksumWindowTest, SavedListsOfEachFormatVerifyAsCorrect) {
     view_.Check3.SetValue(1);  // CRC32
     ASSERT_TRUE(PutTextOnClipboard(nullptr, kAbcSha256));  // SHA-256 computed for every file
     FolderReportOf(root);
-    EmptyTheClipboard();
+    EmptyTheClipboard(nullptr);
 
     const struct {
         const char* what;
@@ -425,7 +424,7 @@ TEST_F(ChecksumWindowTest, TheContextMenuDrivesTheBoxThroughItsMessages) {
     const HWND box = view_.Text1.Hwnd();
     constexpr UINT sep = 0;  // a separator's id; whether it counts as enabled is the system's affair
     const auto itemsOf = [&](bool withPaste) {
-        EmptyTheClipboard();
+        EmptyTheClipboard(nullptr);
         if (withPaste) PutTextOnClipboard(nullptr, u"pasted");
         HMENU menu = view_.BuildResultBoxMenu();
         std::vector<std::pair<UINT, bool>> items;
@@ -513,6 +512,44 @@ TEST_F(ChecksumWindowTest, ARightClickShowsOurMenu) {
     EXPECT_TRUE(menuWasOurs);
 }
 
+// The box has no menu of its own: what the default procedure makes of a
+// released right button, Shift+F10 and the menu key reaches the main window's.
+TEST_F(ChecksumWindowTest, TheMenuKeysAndTheRightButtonShowOurMenu) {
+    struct Message {
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+    };
+    struct Route {
+        const char* what;
+        bool shift;
+        std::vector<Message> messages;
+    };
+    const LPARAM inBox = MAKELPARAM(10, 10);
+    const Route routes[] = {
+        {"right button", false, {{WM_RBUTTONDOWN, MK_RBUTTON, inBox}, {WM_RBUTTONUP, 0, inBox}}},
+        {"Shift+F10", true, {{WM_SYSKEYDOWN, VK_F10, 1}, {WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0000001)}}},
+        {"menu key", false, {{WM_KEYDOWN, VK_APPS, 1}, {WM_KEYUP, VK_APPS, static_cast<LPARAM>(0xC0000001)}}},
+    };
+    view_.Show(SW_SHOWNORMAL);
+    const HWND box = view_.Text1.Hwnd();
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = route.shift ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        menuWasOurs = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, LookAtTheMenuAndEndIt);
+        for (const Message& m : route.messages) ::SendMessageW(box, m.msg, m.wp, m.lp);
+        ::KillTimer(nullptr, timer);
+        keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+        EXPECT_TRUE(menuWasOurs);
+        EXPECT_EQ(view_.Text1.Text(), u"") << "the keys edit nothing";
+    }
+}
+
 // With Debian's tools (tests/checksum-tools-check.sh): lists the tools wrote
 // verify as correct through the window, and the lists we save of the same
 // files are left for the tools to check.
@@ -546,7 +583,7 @@ TEST(ChecksumToolsWindowTest, ListsOfDebiansToolsAndOurs) {
     ASSERT_TRUE(PutTextOnClipboard(nullptr, kAbcSha256));
     view.CurrentFolder = folder;
     view.ReportFolder();
-    EmptyTheClipboard();
+    EmptyTheClipboard(nullptr);
     int index = 0;
     view.SaveFile = [&](HWND, const std::u16string&, const std::u16string&, const std::u16string&, std::u16string& path,
                         int& filter) {

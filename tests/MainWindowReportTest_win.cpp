@@ -35,7 +35,6 @@ namespace {
 
 using testing::BuildTreePath;
 using testing::PatternBytes;
-using testing::EmptyTheClipboard;
 using testing::NamesIn;
 using testing::RunningUnder;
 using testing::ScratchFolder;
@@ -654,7 +653,7 @@ TEST_F(ClipboardCheckTest, TextThatIsNoExpectedValueChangesNothing) {
     };
     for (const auto& text : cases) EXPECT_EQ(ReportWithClipboard(text, path), plain) << text.size() << " characters";
 
-    EmptyTheClipboard();
+    EmptyTheClipboard(nullptr);
     view_.Text1.SetText(u"");
     EXPECT_EQ(ReportOf(path), plain) << "an empty clipboard";
 
@@ -720,7 +719,7 @@ TEST_F(ClipboardCheckTest, AFolderReportMarksTheMatchingFilesAndCountsThem) {
             continue;
         }
         view_.Text1.SetText(u"");
-        EmptyTheClipboard();
+        EmptyTheClipboard(nullptr);
         expected += ReportOf(f);
     }
     ASSERT_TRUE(PutTextOnClipboard(nullptr, Lower(kEmptyMd5)));

@@ -13,6 +13,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
+#include "runtime/Clipboard_win.hpp"
 #include "tests/support/MainWindowFixture_win.hpp"
 #include "tests/support/TestFiles_win.hpp"
 #include "tests/support/TestSupport_win.hpp"
@@ -47,19 +48,6 @@ std::u16string TipOf(HWND tips, HWND owner, const Control& control) {
     info.lpszText = text;
     ::SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
     return U16(text);
-}
-
-std::u16string ClipboardText() {
-    std::u16string text;
-    if (!::OpenClipboard(nullptr)) return text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            text = U16(p);
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
 }
 
 class MainWindowTest : public testing::MainWindowFixture {
@@ -218,7 +206,7 @@ TEST_F(MainWindowTestEnUS, OpenCopyAndClear) {
     EXPECT_TRUE(view_.Command4.Enabled());
 
     Click(view_.Command3);
-    EXPECT_EQ(ClipboardText(), view_.Text1.Text());
+    EXPECT_EQ(ClipboardText(nullptr), view_.Text1.Text());
 
     Click(view_.Command4);
     EXPECT_EQ(view_.Text1.Text(), u"");

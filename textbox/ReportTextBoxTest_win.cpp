@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Clipboard_win.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
@@ -85,16 +86,6 @@ protected:
     }
     void Type(const std::u16string& chars) {
         for (char16_t c : chars) Send(WM_CHAR, c, 1);
-    }
-    static std::u16string Clipboard() {
-        std::u16string text;
-        if (!::OpenClipboard(nullptr)) return text;
-        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-            text = U16(static_cast<const wchar_t*>(::GlobalLock(data)));
-            ::GlobalUnlock(data);
-        }
-        ::CloseClipboard();
-        return text;
     }
 
     HWND parent_ = nullptr;
@@ -199,14 +190,14 @@ TEST_F(ReportTextBoxTest, KeyboardSelectionIsWhatTheCopyTakes) {
     Press(VK_DOWN);
     Press(VK_RIGHT, true, true);  // Shift+Ctrl+Right: "second "
     Send(WM_COPY);
-    EXPECT_EQ(Clipboard(), u"second ");
+    EXPECT_EQ(ClipboardText(nullptr), u"second ");
     Press(VK_END, true);
     Send(WM_COPY);
-    EXPECT_EQ(Clipboard(), u"second line here");
+    EXPECT_EQ(ClipboardText(nullptr), u"second line here");
     Press(VK_RIGHT, true);  // the line end is one step
     Press(VK_RIGHT, true);
     Send(WM_COPY);
-    EXPECT_EQ(Clipboard(), u"second line here\r\nt");
+    EXPECT_EQ(ClipboardText(nullptr), u"second line here\r\nt");
     Press(VK_LEFT);  // collapses to the start
     EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{12, 12}));
     Press(VK_UP, true);
@@ -214,7 +205,7 @@ TEST_F(ReportTextBoxTest, KeyboardSelectionIsWhatTheCopyTakes) {
     Type(u"\x01");  // Ctrl+A
     EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{0, static_cast<DWORD>(Text().size())}));
     Type(u"\x03");  // Ctrl+C
-    EXPECT_EQ(Clipboard(), Text());
+    EXPECT_EQ(ClipboardText(nullptr), Text());
 }
 
 TEST_F(ReportTextBoxTest, TypingEditsAndUndoTakesItBack) {
@@ -231,7 +222,7 @@ TEST_F(ReportTextBoxTest, TypingEditsAndUndoTakesItBack) {
     EXPECT_EQ(Text(), u"abc\r\ne");
     Type(u"\x01\x18");  // Ctrl+A, Ctrl+X
     EXPECT_EQ(Text(), u"");
-    EXPECT_EQ(Clipboard(), u"abc\r\ne");
+    EXPECT_EQ(ClipboardText(nullptr), u"abc\r\ne");
     Type(u"\x16\x16");  // Ctrl+V twice
     EXPECT_EQ(Text(), u"abc\r\neabc\r\ne");
 

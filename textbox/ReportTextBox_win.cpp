@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "textbox/LineWrap.hpp"
-#include "textbox/ReportTextLayout_win.hpp"
+#include "runtime/Clipboard_win.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "textbox/TextLines.hpp"
+#include "textbox/EditModel.hpp"
+#include "textbox/ReportTextLayout_win.hpp"
 
 namespace hv {
 
@@ -28,37 +28,6 @@ std::u16string_view ViewOf(const wchar_t* text) {
 }
 
 bool KeyDown(int key) { return ::GetKeyState(key) < 0; }
-
-// The clipboard's text, or nothing.
-std::u16string ClipboardText(HWND owner) {
-    std::u16string text;
-    if (!::OpenClipboard(owner)) return text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const char16_t*>(::GlobalLock(data))) {
-            const std::size_t bytes = ::GlobalSize(data) / sizeof(char16_t);
-            text.assign(chars, std::find(chars, chars + bytes, u'\0'));
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
-
-void PutOnClipboard(HWND owner, std::u16string_view text) {
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
-    if (!memory) return;
-    auto* chars = static_cast<char16_t*>(::GlobalLock(memory));
-    std::copy(text.begin(), text.end(), chars);
-    chars[text.size()] = u'\0';
-    ::GlobalUnlock(memory);
-    if (!::OpenClipboard(owner)) {
-        ::GlobalFree(memory);
-        return;
-    }
-    ::EmptyClipboard();
-    if (!::SetClipboardData(CF_UNICODETEXT, memory)) ::GlobalFree(memory);
-    ::CloseClipboard();
-}
 
 // A memory DC with a bitmap of the client's size, copied to the screen when it goes.
 class BackBuffer {
@@ -81,11 +50,30 @@ private:
     MemoryDc memory_;
 };
 
+// Edit key codes as the model knows them.
+EditKey EditKeyOf(WPARAM key) {
+    switch (key) {
+        case VK_LEFT: return EditKey::Left;
+        case VK_RIGHT: return EditKey::Right;
+        case VK_UP: return EditKey::Up;
+        case VK_DOWN: return EditKey::Down;
+        case VK_PRIOR: return EditKey::PageUp;
+        case VK_NEXT: return EditKey::PageDown;
+        case VK_HOME: return EditKey::Home;
+        case VK_END: return EditKey::End;
+        case VK_DELETE: return EditKey::Delete;
+        case VK_INSERT: return EditKey::Insert;
+        default: return EditKey::Other;
+    }
+}
+
 }  // namespace
 
-class ReportTextBox {
+// The window of the box: it answers the messages, paints, scrolls and holds
+// the mouse; the edit model decides what each edit does.
+class ReportTextBox : private EditHost {
 public:
-    explicit ReportTextBox(HWND hwnd) : hwnd_(hwnd), layout_(text_) {}
+    explicit ReportTextBox(HWND hwnd) : hwnd_(hwnd), model_(*this), layout_(model_.Text()) {}
 
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -101,16 +89,13 @@ private:
     void OnSize();
     void OnSetFont(HFONT font, bool redraw);
     void OnFocus(bool gained);
-    void OnKeyDown(WPARAM key);
-    void OnChar(wchar_t c);
+    LRESULT OnKeyUp(WPARAM key, LPARAM lp);
     void OnMouseDown(POINT p, bool shift);
-    void OnDoubleClick(POINT p);
     void OnMouseMove(POINT p);
     void OnMouseUp();
     void OnDragTimer();
     void OnVScroll(int code);
     void OnWheel(int delta);
-    void OnContextMenu(POINT screen);
     void OnImeStart();
     LRESULT LineIndex(WPARAM line);
     LRESULT LineLength(WPARAM offset);
@@ -123,47 +108,36 @@ private:
     void Redraw();
     void RedrawFrom(std::size_t offset);
 
-    // Editing
-    std::size_t SelStart() const { return std::min(anchor_, caret_); }
-    std::size_t SelEnd() const { return std::max(anchor_, caret_); }
-    bool ReadOnly() const { return (::GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0; }
-    void Select(std::size_t anchor, std::size_t caret, bool scroll = true);
-    void MoveCaret(std::size_t caret, bool extend);
-    void ReplaceSelection(std::u16string_view text, bool undoable, UndoSlot::Kind kind = UndoSlot::Kind::Other);
+    // Changes
+    const TextLines& Text() const { return model_.Text(); }
     void SetAllText(std::u16string_view text);
-    void Undo();
-    void Copy();
-    void Cut();
-    void Paste();
-    void Clear();
     void Notify(WORD code);
     void AfterChange(std::size_t from);
 
-    // Movement
-    std::size_t CharBefore(std::size_t offset) const;
-    std::size_t CharAfter(std::size_t offset) const;
-    std::size_t WordLeft(std::size_t offset) const;
-    std::size_t WordRight(std::size_t offset) const;
-    std::size_t RowsMoved(std::size_t offset, long rows);
-    int ColumnX(std::size_t offset);
+    // What the model asks of the window
+    EditRow RowOf(std::size_t offset) override;
+    int XOf(std::size_t offset) override { return layout_.PointOf(offset).x; }
+    std::size_t RowsAway(std::size_t offset, long rows, int x) override;
+    long PageRows() override { return static_cast<long>(layout_.PageRows()); }
+    void ScrollRows(long rows) override;
+    bool ReadOnly() override { return (::GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0; }
+    void PutOnClipboard(std::u16string_view text) override { PutTextOnClipboard(hwnd_, text); }
+    std::u16string ClipboardText() override { return hv::ClipboardText(hwnd_); }
+    void SelectionMoved(bool scroll, bool repaint) override;
+    void TextChanged(std::size_t from, bool everyLine) override;
 
     // Scrolling and the caret
     void ScrollTo(RowPos top);
-    void ScrollRows(long rows);
     void ScrollCaretIntoView();
     void UpdateScrollBar();
     void SetScrollBar();
     void PlaceCaret();
 
     HWND hwnd_;
-    TextLines text_;
+    EditModel model_;
     ReportTextLayout layout_;
-    UndoSlot undo_;
-    std::size_t anchor_ = 0, caret_ = 0;
-    int columnX_ = -1;  // kept while moving up and down
     bool focused_ = false;
     bool redraw_ = true;
-    bool modified_ = false;
     bool dragging_ = false;
     bool scrollBarPosted_ = false;
     POINT dragAt_{};
@@ -214,7 +188,7 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CREATE: SetScrollBar(); return 0;
         case WM_SETTEXT: SetAllText(ViewOf(reinterpret_cast<const wchar_t*>(lp))); return TRUE;
         case WM_GETTEXT: return OnGetText(wp, reinterpret_cast<wchar_t*>(lp));
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(text_.Size());
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Text().Size());
         case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0); return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(layout_.Font());
         case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
@@ -227,44 +201,44 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS: OnFocus(false); return 0;
         case WM_ENABLE:
         case WM_STYLECHANGED: Redraw(); return 0;
-        case WM_KEYDOWN: OnKeyDown(wp); return 0;
-        case WM_CHAR: OnChar(static_cast<wchar_t>(wp)); return 0;
+        case WM_KEYDOWN: model_.KeyDown(EditKeyOf(wp), KeyDown(VK_SHIFT), KeyDown(VK_CONTROL)); return 0;
+        case WM_KEYUP: return OnKeyUp(wp, lp);
+        case WM_CHAR: model_.Char(static_cast<char16_t>(wp)); return 0;
         case WM_IME_STARTCOMPOSITION: OnImeStart(); return ::DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_LBUTTONDOWN: OnMouseDown(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, (wp & MK_SHIFT) != 0); return 0;
-        case WM_LBUTTONDBLCLK: OnDoubleClick(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
+        case WM_LBUTTONDBLCLK: model_.SelectWordAt(layout_.OffsetAt(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})); return 0;
         case WM_MOUSEMOVE: OnMouseMove(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
         case WM_LBUTTONUP: OnMouseUp(); return 0;
         case WM_CAPTURECHANGED: dragging_ = false; ::KillTimer(hwnd_, kDragScrollTimer); return 0;
         case WM_TIMER: if (wp == kDragScrollTimer) OnDragTimer(); return 0;
         case WM_VSCROLL: OnVScroll(LOWORD(wp)); return 0;
         case WM_MOUSEWHEEL: OnWheel(GET_WHEEL_DELTA_WPARAM(wp)); return 0;
-        case WM_CONTEXTMENU: OnContextMenu(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
         case WM_UNDO:
-        case EM_UNDO: Undo(); return TRUE;
-        case WM_CUT: Cut(); return 0;
-        case WM_COPY: Copy(); return 0;
-        case WM_PASTE: Paste(); return 0;
-        case WM_CLEAR: Clear(); return 0;
-        case EM_CANUNDO: return undo_.CanUndo() ? TRUE : FALSE;
-        case EM_EMPTYUNDOBUFFER: undo_.Forget(); return 0;
+        case EM_UNDO: model_.Undo(); return TRUE;
+        case WM_CUT: model_.Cut(); return 0;
+        case WM_COPY: model_.Copy(); return 0;
+        case WM_PASTE: model_.Paste(); return 0;
+        case WM_CLEAR: model_.Clear(); return 0;
+        case EM_CANUNDO: return model_.CanUndo() ? TRUE : FALSE;
+        case EM_EMPTYUNDOBUFFER: model_.ForgetUndo(); return 0;
         case EM_GETSEL: return OnGetSel(reinterpret_cast<DWORD*>(wp), reinterpret_cast<DWORD*>(lp));
         case EM_SETSEL: OnSetSel(wp, lp); return 0;
-        case EM_REPLACESEL: ReplaceSelection(ViewOf(reinterpret_cast<const wchar_t*>(lp)), wp != 0); return 0;
+        case EM_REPLACESEL: model_.ReplaceSelection(ViewOf(reinterpret_cast<const wchar_t*>(lp)), wp != 0); return 0;
         case EM_SCROLLCARET: ScrollCaretIntoView(); return TRUE;
         case EM_SETLIMITTEXT: return 0;  // the box holds any amount of text
         case EM_GETLIMITTEXT: return 0x7FFFFFFE;
-        case EM_GETLINECOUNT: return static_cast<LRESULT>(text_.LineCount());
+        case EM_GETLINECOUNT: return static_cast<LRESULT>(Text().LineCount());
         case EM_LINEINDEX: return LineIndex(wp);
         case EM_LINELENGTH: return LineLength(wp);
         case EM_LINEFROMCHAR:
-            return static_cast<LRESULT>(text_.LineOf(static_cast<int>(wp) < 0 ? SelStart() : wp));
+            return static_cast<LRESULT>(Text().LineOf(static_cast<int>(wp) < 0 ? model_.SelStart() : wp));
         case EM_GETFIRSTVISIBLELINE: return static_cast<LRESULT>(layout_.Top().line);
         case EM_LINESCROLL: ScrollTo(RowPos{static_cast<std::size_t>(std::max<long long>(0, static_cast<long long>(layout_.Top().line) + static_cast<int>(lp))), 0}); return TRUE;
         case EM_SCROLL: OnVScroll(static_cast<int>(wp)); return TRUE;
         case EM_POSFROMCHAR: return PosFromChar(wp);
         case EM_CHARFROMPOS: return CharFromPos(lp);
-        case EM_GETMODIFY: return modified_ ? TRUE : FALSE;
-        case EM_SETMODIFY: modified_ = wp != 0; return 0;
+        case EM_GETMODIFY: return model_.Modified() ? TRUE : FALSE;
+        case EM_SETMODIFY: model_.SetModified(wp != 0); return 0;
         case EM_SETREADONLY: {
             const LONG style = ::GetWindowLongW(hwnd_, GWL_STYLE);
             ::SetWindowLongW(hwnd_, GWL_STYLE, wp ? style | ES_READONLY : style & ~ES_READONLY);
@@ -289,48 +263,49 @@ LRESULT ReportTextBox::OnCreate(const CREATESTRUCTW& create) {
     untitled.lpszName = nullptr;  // the text lives here, not in the window's caption
     if (!::DefWindowProcW(hwnd_, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&untitled))) return FALSE;
     layout_.SetFont(nullptr);
-    text_.Assign(ViewOf(create.lpszName));
+    model_.Reset(ViewOf(create.lpszName));
     return TRUE;
 }
 
 LRESULT ReportTextBox::OnGetText(std::size_t room, wchar_t* into) const {
     if (!into || room == 0) return 0;
-    const std::size_t n = std::min(room - 1, text_.Size());
-    std::copy_n(text_.Text().data(), n, reinterpret_cast<char16_t*>(into));
+    const std::size_t n = std::min(room - 1, Text().Size());
+    std::copy_n(Text().Text().data(), n, reinterpret_cast<char16_t*>(into));
     into[n] = L'\0';
     return static_cast<LRESULT>(n);
 }
 
 LRESULT ReportTextBox::OnGetSel(DWORD* start, DWORD* end) const {
-    if (start) *start = static_cast<DWORD>(SelStart());
-    if (end) *end = static_cast<DWORD>(SelEnd());
-    const bool fits = SelEnd() <= 0xFFFF;
-    return fits ? MAKELRESULT(SelStart(), SelEnd()) : -1;
+    const std::size_t selStart = model_.SelStart(), selEnd = model_.SelEnd();
+    if (start) *start = static_cast<DWORD>(selStart);
+    if (end) *end = static_cast<DWORD>(selEnd);
+    const bool fits = selEnd <= 0xFFFF;
+    return fits ? MAKELRESULT(selStart, selEnd) : -1;
 }
 
 void ReportTextBox::OnSetSel(WPARAM start, LPARAM end) {
-    const std::size_t size = text_.Size();
+    const std::size_t size = Text().Size();
     if (static_cast<int>(start) < 0) {  // no selection, the caret stays
-        Select(caret_, caret_, false);
+        model_.Select(model_.Caret(), model_.Caret(), false);
         return;
     }
     const std::size_t a = std::min<std::size_t>(start, size);
     const std::size_t c = end < 0 ? size : std::min<std::size_t>(static_cast<std::size_t>(end), size);
-    Select(a, c, false);
+    model_.Select(a, c, false);
 }
 
 LRESULT ReportTextBox::LineIndex(WPARAM line) {
-    const std::size_t wanted = static_cast<int>(line) < 0 ? text_.LineOf(caret_) : line;
-    return wanted < text_.LineCount() ? static_cast<LRESULT>(text_.LineStart(wanted)) : -1;
+    const std::size_t wanted = static_cast<int>(line) < 0 ? Text().LineOf(model_.Caret()) : line;
+    return wanted < Text().LineCount() ? static_cast<LRESULT>(Text().LineStart(wanted)) : -1;
 }
 
 LRESULT ReportTextBox::LineLength(WPARAM offset) {
-    const std::size_t at = static_cast<int>(offset) < 0 ? caret_ : std::min<std::size_t>(offset, text_.Size());
-    return static_cast<LRESULT>(text_.LineLength(text_.LineOf(at)));
+    const std::size_t at = static_cast<int>(offset) < 0 ? model_.Caret() : std::min<std::size_t>(offset, Text().Size());
+    return static_cast<LRESULT>(Text().LineLength(Text().LineOf(at)));
 }
 
 LRESULT ReportTextBox::PosFromChar(WPARAM offset) {
-    if (offset > text_.Size()) return -1;
+    if (offset > Text().Size()) return -1;
     const POINT p = layout_.PointOf(offset);
     return MAKELRESULT(static_cast<WORD>(static_cast<short>(p.x)), static_cast<WORD>(static_cast<short>(p.y)));
 }
@@ -338,14 +313,14 @@ LRESULT ReportTextBox::PosFromChar(WPARAM offset) {
 LRESULT ReportTextBox::CharFromPos(LPARAM point) {
     const POINT p{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
     const std::size_t offset = layout_.OffsetAt(p);
-    return MAKELRESULT(static_cast<WORD>(offset), static_cast<WORD>(text_.LineOf(offset)));
+    return MAKELRESULT(static_cast<WORD>(offset), static_cast<WORD>(Text().LineOf(offset)));
 }
 
 // A caret that showed before the resize shows after it.
 void ReportTextBox::OnSize() {
     RECT client;
     ::GetClientRect(hwnd_, &client);
-    const long down = layout_.RowsFromTop(layout_.RowOf(caret_), static_cast<long>(layout_.PageRows()) + 1);
+    const long down = layout_.RowsFromTop(layout_.RowOf(model_.Caret()), static_cast<long>(layout_.PageRows()) + 1);
     const bool caretShowed = down >= 0 && down < static_cast<long>(layout_.PageRows());
     layout_.SetClient(client);
     if (caretShowed) ScrollCaretIntoView();
@@ -411,7 +386,7 @@ void ReportTextBox::PaintContent(HDC dc, const RECT& area) {
     const COLORREF text = ::GetTextColor(dc), back = ::GetBkColor(dc);
     ::SetBkMode(dc, TRANSPARENT);
     const bool showSelection = focused_ || (::GetWindowLongW(hwnd_, GWL_STYLE) & ES_NOHIDESEL) != 0;
-    const std::size_t selBegin = showSelection ? SelStart() : 0, selEnd = showSelection ? SelEnd() : 0;
+    const std::size_t selBegin = showSelection ? model_.SelStart() : 0, selEnd = showSelection ? model_.SelEnd() : 0;
     const RECT format = layout_.FormatRect();
     // Rows are clipped at the client's edges, as an edit box clips its format rectangle.
     const ScopedRegion clip(::CreateRectRgn(area.left + 1, area.top + 1, area.right - 1, area.bottom));
@@ -422,7 +397,7 @@ void ReportTextBox::PaintContent(HDC dc, const RECT& area) {
         int x = format.left;
         const auto draw = [&](std::size_t from, std::size_t to, bool selected) {
             if (from >= to) return;
-            const std::u16string_view part = text_.Slice(from, to);
+            const std::u16string_view part = Text().Slice(from, to);
             const int width = layout_.Width(part);
             if (selected) {
                 const RECT box{x, y, x + width, y + layout_.LineHeight()};
@@ -458,19 +433,7 @@ void ReportTextBox::RedrawFrom(std::size_t offset) {
     Redraw();
 }
 
-// Editing
-
-void ReportTextBox::Select(std::size_t anchor, std::size_t caret, bool scroll) {
-    const bool changed = anchor != anchor_ || caret != caret_;
-    const bool hadSelection = anchor_ != caret_;
-    anchor_ = std::min(anchor, text_.Size());
-    caret_ = std::min(caret, text_.Size());
-    if (scroll) ScrollCaretIntoView();
-    PlaceCaret();
-    if (changed && (hadSelection || anchor_ != caret_)) Redraw();
-}
-
-void ReportTextBox::MoveCaret(std::size_t caret, bool extend) { Select(extend ? anchor_ : caret, caret); }
+// Changes
 
 void ReportTextBox::Notify(WORD code) {
     HWND parent = ::GetParent(hwnd_);
@@ -480,205 +443,61 @@ void ReportTextBox::Notify(WORD code) {
 }
 
 void ReportTextBox::AfterChange(std::size_t from) {
-    modified_ = true;
-    layout_.Changed(text_.LineOf(from));
+    layout_.Changed(Text().LineOf(from));
     Notify(EN_UPDATE);
     UpdateScrollBar();
     RedrawFrom(from);
     Notify(EN_CHANGE);
 }
 
-void ReportTextBox::ReplaceSelection(std::u16string_view text, bool undoable, UndoSlot::Kind kind) {
-    const std::size_t begin = SelStart(), end = SelEnd();
-    if (undoable) {
-        undo_.Record(begin, text_.Slice(begin, end), text.size(), kind);
-    } else {
-        undo_.Forget();
-    }
-    if (end == text_.Size() && begin == end) {
-        text_.Append(text);
-    } else {
-        text_.Replace(begin, end, text);
-    }
-    anchor_ = caret_ = begin + text.size();
-    AfterChange(begin);
-    ScrollCaretIntoView();
-    PlaceCaret();
-}
-
+// A text set is a change while the parent hears of it, and no change after.
 void ReportTextBox::SetAllText(std::u16string_view text) {
-    text_.Assign(text);
-    undo_.Forget();
-    anchor_ = caret_ = 0;
+    model_.Reset(text);
+    model_.SetModified(true);
     layout_.Forget();
     layout_.SetTop(RowPos{});
     AfterChange(0);
-    modified_ = false;
+    model_.SetModified(false);
     Redraw();
     PlaceCaret();
 }
 
-void ReportTextBox::Undo() {
-    if (!undo_.CanUndo() || ReadOnly()) return;
-    const auto [begin, end] = undo_.Undo(text_);
-    layout_.Forget();
-    anchor_ = begin;
-    caret_ = end;
-    AfterChange(begin);
-    Redraw();
-    ScrollCaretIntoView();
-    PlaceCaret();
+// What the model asks of the window
+
+EditRow ReportTextBox::RowOf(std::size_t offset) {
+    const RowPos row = layout_.RowOf(offset);
+    const auto [begin, end] = layout_.RowRange(row);
+    return EditRow{begin, end, row.row + 1 < layout_.Rows(row.line).size()};
 }
 
-void ReportTextBox::Copy() {
-    if (SelStart() < SelEnd()) PutOnClipboard(hwnd_, text_.Slice(SelStart(), SelEnd()));
-}
-
-void ReportTextBox::Cut() {
-    if (ReadOnly() || SelStart() == SelEnd()) return;
-    Copy();
-    Clear();
-}
-
-void ReportTextBox::Paste() {
-    if (ReadOnly()) return;
-    const std::u16string text = ClipboardText(hwnd_);
-    if (!text.empty()) ReplaceSelection(text, true);
-}
-
-void ReportTextBox::Clear() {
-    if (ReadOnly() || SelStart() == SelEnd()) return;
-    ReplaceSelection(u"", true);
-}
-
-// Movement: a CR LF is one step, and so is a surrogate pair.
-
-std::size_t ReportTextBox::CharBefore(std::size_t offset) const {
-    if (offset == 0) return 0;
-    const std::u16string_view t = text_.Text();
-    if (offset >= 2 && t[offset - 1] == u'\n' && t[offset - 2] == u'\r') return offset - 2;
-    if (offset >= 2 && t[offset - 1] >= 0xDC00 && t[offset - 1] <= 0xDFFF && t[offset - 2] >= 0xD800 &&
-        t[offset - 2] <= 0xDBFF)
-        return offset - 2;
-    return offset - 1;
-}
-
-std::size_t ReportTextBox::CharAfter(std::size_t offset) const {
-    const std::u16string_view t = text_.Text();
-    if (offset >= t.size()) return t.size();
-    if (offset + 1 < t.size() && t[offset] == u'\r' && t[offset + 1] == u'\n') return offset + 2;
-    if (offset + 1 < t.size() && t[offset] >= 0xD800 && t[offset] <= 0xDBFF && t[offset + 1] >= 0xDC00 &&
-        t[offset + 1] <= 0xDFFF)
-        return offset + 2;
-    return offset + 1;
-}
-
-std::size_t ReportTextBox::WordLeft(std::size_t offset) const {
-    const std::size_t line = text_.LineOf(offset);
-    const std::size_t start = text_.LineStart(line);
-    if (offset == start) return line == 0 ? 0 : text_.LineStart(line - 1) + text_.LineLength(line - 1);
-    return start + PreviousWordStart(text_.Line(line), offset - start);
-}
-
-std::size_t ReportTextBox::WordRight(std::size_t offset) const {
-    const std::size_t line = text_.LineOf(offset);
-    const std::size_t start = text_.LineStart(line);
-    if (offset >= start + text_.LineLength(line)) return line + 1 < text_.LineCount() ? text_.LineStart(line + 1) : offset;
-    return start + NextWordStart(text_.Line(line), offset - start);
-}
-
-int ReportTextBox::ColumnX(std::size_t offset) {
-    if (columnX_ < 0) columnX_ = layout_.PointOf(offset).x;
-    return columnX_;
-}
-
-std::size_t ReportTextBox::RowsMoved(std::size_t offset, long rows) {
-    const int x = ColumnX(offset);
-    RowPos row = layout_.RowOf(offset);
+std::size_t ReportTextBox::RowsAway(std::size_t offset, long rows, int x) {
+    const RowPos row = layout_.RowOf(offset);
     const RowPos moved = layout_.Advance(row, rows);
     if (moved == row) return offset;  // already on the first or the last row
     return layout_.OffsetInRowAt(moved, x);
 }
 
-void ReportTextBox::OnKeyDown(WPARAM key) {
-    const bool shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
-    const bool vertical = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
-    if (!vertical) columnX_ = -1;
-    const std::size_t page = layout_.PageRows();
-    switch (key) {
-        case VK_LEFT:
-            if (!shift && anchor_ != caret_) MoveCaret(SelStart(), false);
-            else MoveCaret(ctrl ? WordLeft(caret_) : CharBefore(caret_), shift);
-            break;
-        case VK_RIGHT:
-            if (!shift && anchor_ != caret_) MoveCaret(SelEnd(), false);
-            else MoveCaret(ctrl ? WordRight(caret_) : CharAfter(caret_), shift);
-            break;
-        case VK_UP: MoveCaret(RowsMoved(caret_, -1), shift); break;
-        case VK_DOWN: MoveCaret(RowsMoved(caret_, 1), shift); break;
-        case VK_PRIOR:
-            ScrollRows(-static_cast<long>(page));
-            MoveCaret(RowsMoved(caret_, -static_cast<long>(page)), shift);
-            break;
-        case VK_NEXT:
-            ScrollRows(static_cast<long>(page));
-            MoveCaret(RowsMoved(caret_, static_cast<long>(page)), shift);
-            break;
-        case VK_HOME: MoveCaret(ctrl ? 0 : layout_.RowRange(layout_.RowOf(caret_)).first, shift); break;
-        case VK_END: {
-            if (ctrl) {
-                MoveCaret(text_.Size(), shift);
-                break;
-            }
-            const RowPos row = layout_.RowOf(caret_);
-            const auto [begin, end] = layout_.RowRange(row);
-            const bool wrapsOn = row.row + 1 < layout_.Rows(row.line).size();
-            MoveCaret(wrapsOn && end > begin ? end - 1 : end, shift);
-            break;
-        }
-        case VK_DELETE:
-            if (ReadOnly()) break;
-            if (shift) {
-                Cut();
-            } else if (anchor_ == caret_) {
-                anchor_ = CharAfter(caret_);
-                if (anchor_ != caret_) ReplaceSelection(u"", true, UndoSlot::Kind::Deleting);
-            } else {
-                Clear();
-            }
-            break;
-        case VK_INSERT:
-            if (shift) Paste();
-            else if (ctrl) Copy();
-            break;
-        default: break;
-    }
+void ReportTextBox::SelectionMoved(bool scroll, bool repaint) {
+    if (scroll) ScrollCaretIntoView();
+    PlaceCaret();
+    if (repaint) Redraw();
 }
 
-void ReportTextBox::OnChar(wchar_t c) {
-    switch (c) {
-        case 0x01: Select(0, text_.Size()); return;  // Ctrl+A
-        case 0x03: Copy(); return;                   // Ctrl+C
-        case 0x18: Cut(); return;                    // Ctrl+X
-        case 0x16: Paste(); return;                  // Ctrl+V
-        case 0x1A: Undo(); return;                   // Ctrl+Z
-        default: break;
-    }
-    if (ReadOnly()) return;
-    if (c == L'\b' || c == 0x7F) {  // Backspace, Ctrl+Backspace
-        if (anchor_ == caret_) anchor_ = c == L'\b' ? CharBefore(caret_) : WordLeft(caret_);
-        if (anchor_ != caret_) ReplaceSelection(u"", true, UndoSlot::Kind::Deleting);
-        return;
-    }
-    if (c == L'\r' || c == L'\n') {
-        ReplaceSelection(u"\r\n", true, UndoSlot::Kind::Typing);
-        return;
-    }
-    if (c < 0x20 && c != L'\t') return;
-    const char16_t typed = static_cast<char16_t>(c);
-    ReplaceSelection(std::u16string_view(&typed, 1), true,
-                     anchor_ == caret_ ? UndoSlot::Kind::Typing : UndoSlot::Kind::Other);
-    columnX_ = -1;
+void ReportTextBox::TextChanged(std::size_t from, bool everyLine) {
+    if (everyLine) layout_.Forget();
+    AfterChange(from);
+    if (everyLine) Redraw();
+    ScrollCaretIntoView();
+    PlaceCaret();
+}
+
+// The menu key asks for the context menu, from the keyboard, when it is
+// released, as Windows' default procedure has it; Wine's does not, so the
+// box asks itself (and the main window, which hooks the box, shows its menu).
+LRESULT ReportTextBox::OnKeyUp(WPARAM key, LPARAM lp) {
+    if (key != VK_APPS) return ::DefWindowProcW(hwnd_, WM_KEYUP, key, lp);
+    ::SendMessageW(hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(-1, -1));
+    return 0;
 }
 
 // The composition window opens at the caret. The input method library is
@@ -700,7 +519,7 @@ void ReportTextBox::OnImeStart() {
     if (!context) return;
     COMPOSITIONFORM form{};
     form.dwStyle = CFS_POINT;
-    form.ptCurrentPos = layout_.PointOf(caret_);
+    form.ptCurrentPos = layout_.PointOf(model_.Caret());
     set(context, &form);
     release(hwnd_, context);
 }
@@ -709,26 +528,17 @@ void ReportTextBox::OnImeStart() {
 
 void ReportTextBox::OnMouseDown(POINT p, bool shift) {
     ::SetFocus(hwnd_);
-    columnX_ = -1;
-    MoveCaret(layout_.OffsetAt(p), shift);
+    model_.Click(layout_.OffsetAt(p), shift);
     dragging_ = true;
     dragAt_ = p;
     ::SetCapture(hwnd_);
     ::SetTimer(hwnd_, kDragScrollTimer, 50, nullptr);
 }
 
-void ReportTextBox::OnDoubleClick(POINT p) {
-    const std::size_t offset = layout_.OffsetAt(p);
-    const std::size_t line = text_.LineOf(offset);
-    const std::size_t start = text_.LineStart(line);
-    const auto [begin, end] = WordAround(text_.Line(line), offset - start);
-    Select(start + begin, start + end);
-}
-
 void ReportTextBox::OnMouseMove(POINT p) {
     if (!dragging_) return;
     dragAt_ = p;
-    Select(anchor_, layout_.OffsetAt(p));
+    model_.DragTo(layout_.OffsetAt(p), true);
 }
 
 void ReportTextBox::OnMouseUp() {
@@ -746,7 +556,7 @@ void ReportTextBox::OnDragTimer() {
     if (dragAt_.y < client.top) ScrollRows(-1);
     else if (dragAt_.y >= client.bottom) ScrollRows(1);
     else return;
-    Select(anchor_, layout_.OffsetAt(dragAt_), false);
+    model_.DragTo(layout_.OffsetAt(dragAt_), false);
 }
 
 void ReportTextBox::OnWheel(int delta) {
@@ -758,33 +568,6 @@ void ReportTextBox::OnWheel(int delta) {
     if (steps == 0) return;
     const long rows = lines == WHEEL_PAGESCROLL ? static_cast<long>(layout_.PageRows()) : static_cast<long>(lines);
     ScrollRows(-steps * rows);
-}
-
-void ReportTextBox::OnContextMenu(POINT screen) {
-    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: at the caret
-        screen = layout_.PointOf(caret_);
-        ::ClientToScreen(hwnd_, &screen);
-    }
-    ::SetFocus(hwnd_);
-    HMENU menu = ::CreatePopupMenu();
-    if (!menu) return;
-    const bool selected = anchor_ != caret_, editable = !ReadOnly();
-    const auto flags = [](bool enabled) { return static_cast<UINT>(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED)); };
-    bool clipboardText = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
-    ::AppendMenuW(menu, flags(undo_.CanUndo() && editable), WM_UNDO, L"&Undo");
-    ::AppendMenuW(menu, static_cast<UINT>(MF_SEPARATOR), 0, nullptr);
-    ::AppendMenuW(menu, flags(selected && editable), WM_CUT, L"Cu&t");
-    ::AppendMenuW(menu, flags(selected), WM_COPY, L"&Copy");
-    ::AppendMenuW(menu, flags(clipboardText && editable), WM_PASTE, L"&Paste");
-    ::AppendMenuW(menu, flags(selected && editable), WM_CLEAR, L"&Delete");
-    ::AppendMenuW(menu, static_cast<UINT>(MF_SEPARATOR), 0, nullptr);
-    ::AppendMenuW(menu, flags(text_.Size() > 0 && (SelStart() > 0 || SelEnd() < text_.Size())), EM_SETSEL,
-                  L"Select &All");
-    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                                           screen.x, screen.y, 0, hwnd_, nullptr));
-    ::DestroyMenu(menu);
-    if (chosen == EM_SETSEL) Select(0, text_.Size());
-    else if (chosen != 0) ::SendMessageW(hwnd_, chosen, 0, 0);
 }
 
 // Scrolling and the caret
@@ -799,7 +582,7 @@ void ReportTextBox::ScrollTo(RowPos top) {
 void ReportTextBox::ScrollRows(long rows) { ScrollTo(layout_.Advance(layout_.Top(), rows)); }
 
 void ReportTextBox::ScrollCaretIntoView() {
-    const RowPos row = layout_.RowOf(caret_);
+    const RowPos row = layout_.RowOf(model_.Caret());
     const long page = static_cast<long>(layout_.PageRows());
     const long down = layout_.RowsFromTop(row, page + 1);
     if (down < 0) ScrollTo(row);
@@ -854,7 +637,7 @@ void ReportTextBox::SetScrollBar() {
 
 void ReportTextBox::PlaceCaret() {
     if (!focused_) return;
-    const POINT p = layout_.PointOf(caret_);
+    const POINT p = layout_.PointOf(model_.Caret());
     ::SetCaretPos(p.x, p.y);
 }
 

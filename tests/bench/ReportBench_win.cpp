@@ -511,12 +511,6 @@ void LargeFileBench(hv::Common_MD5_View& view, PaintProbe& probe) {
     ::RemoveDirectoryW(hv::W(folder));
 }
 
-void EmptyTheClipboard() {
-    if (!::OpenClipboard(nullptr)) return;
-    ::EmptyClipboard();
-    ::CloseClipboard();
-}
-
 // A hash on the clipboard: a 64-digit one brings SHA-256 into the one read of
 // a large file; a 40-digit one costs a folder of small files only its check.
 void ClipboardBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
@@ -550,12 +544,12 @@ void ClipboardBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     hv::bench::ReferenceWalk(small.path);
     double without = 1e9, with = 1e9;
     for (int round = 0; round < kRounds; ++round) {  // alternating, so both see the same machine
-        EmptyTheClipboard();
+        hv::EmptyTheClipboard(nullptr);
         without = std::min(without, ReportFolderOnce(view, nullptr, small.path).seconds);
         hv::PutTextOnClipboard(nullptr, std::u16string(40, u'b'));
         with = std::min(with, ReportFolderOnce(view, nullptr, small.path).seconds);
     }
-    EmptyTheClipboard();
+    hv::EmptyTheClipboard(nullptr);
     std::printf("%d files of 4 KiB: report %.2f s without a hash on the clipboard, %.2f s with 40 digits; "
                 "with/without %.3f\n",
                 count, without, with, with / without);
@@ -626,7 +620,7 @@ int wmain(int argc, wchar_t** argv) {
     view.Show(SW_SHOWNORMAL);
     hv::DoEvents();
     PaintProbe probe(view.Hwnd());
-    EmptyTheClipboard();  // no hash left there by anyone checks the files here
+    hv::EmptyTheClipboard(nullptr);  // no hash left there by anyone checks the files here
     const std::wstring which = argc > 1 ? argv[1] : L"all";
     const auto files = [&](int otherwise) { return argc > 2 ? std::stoi(argv[2]) : otherwise; };
     if (which == L"all" || which == L"small") SmallFilesBench(view, probe, files(10000));

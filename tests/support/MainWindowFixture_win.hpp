@@ -10,6 +10,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
+#include "runtime/Clipboard_win.hpp"
 #include "script/LanguageMode.hpp"
 #include "tests/support/TestFiles_win.hpp"
 #include "tests/support/TestSupport_win.hpp"
@@ -20,7 +21,7 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         LanguageMode.clear();
-        EmptyTheClipboard();
+        EmptyTheClipboard(nullptr);
         ASSERT_TRUE(view_.Create());
         view_.BrowseFolder = nullptr;
         // Each report looks at the input before every item, so a test knows

@@ -1,7 +1,5 @@
 #include "tests/support/TestSupport_win.hpp"
 
-#include <windows.h>
-
 #include <cstdlib>
 
 namespace hv::testing {
@@ -21,12 +19,6 @@ std::vector<std::u16string> NamesIn(const std::u16string& report) {
         names.push_back(report.substr(start, report.find(u"\r\n", start) - start));
     }
     return names;
-}
-
-void EmptyTheClipboard() {
-    if (!::OpenClipboard(nullptr)) return;
-    ::EmptyClipboard();
-    ::CloseClipboard();
 }
 
 }  // namespace hv::testing

@@ -1,6 +1,6 @@
 #pragma once
 // What the window tests share beside their scratch files: the locale they run
-// under, the files a report names, and the clipboard emptied between cases.
+// under and the files a report names (the clipboard is runtime/Clipboard_win.hpp's).
 // A test that holds for one locale alone is registered for it alone: its
 // suite's name ends in the locale (see hv_test's LOCALES in cmake/HvTargets.cmake).
 #include <string>
@@ -14,8 +14,5 @@ bool RunningUnder(const char* locale);
 
 // The names of a report's blocks, in their order.
 std::vector<std::u16string> NamesIn(const std::u16string& report);
-
-// Nothing left on the clipboard by an earlier case.
-void EmptyTheClipboard();
 
 }  // namespace hv::testing
