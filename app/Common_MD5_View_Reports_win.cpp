@@ -1,11 +1,11 @@
 // The main window's reports: one file, a folder tree, and the folder command
 // with its stop protocol.
+#include "app/Common_MD5_View.hpp"
+
 #include <shlobj.h>
 
-#include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
-#include "shell/Shell.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "digest/ClipboardCheck.hpp"
 #include "digest/FileReport.hpp"
@@ -14,6 +14,7 @@
 #include "digest/folderwalk/ListFolderFiles.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "script/Hanshift_Module.hpp"
+#include "shell/Shell.hpp"
 
 namespace hv {
 

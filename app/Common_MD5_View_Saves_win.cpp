@@ -1,13 +1,14 @@
 // The result box's context menu: the edit control's own commands, then
 // saving the report and saving the last folder report as a checksum list.
+#include "app/Common_MD5_View.hpp"
+
 #include <windowsx.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "app/Common_MD5_View.hpp"
-#include "app/UnshownBlocks_win.hpp"
 #include "app/SaveFileAtomically_win.hpp"
+#include "app/UnshownBlocks_win.hpp"
 #include "digest/checksums/ChecksumWrite.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/WideText_win.hpp"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "runtime/ScopedWin.hpp"
 #include "textbox/LineWrap.hpp"
 #include "textbox/ReportTextLayout_win.hpp"
-#include "runtime/ScopedWin.hpp"
 #include "textbox/TextLines.hpp"
 
 namespace hv {
