@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "shell/Settings.hpp"
 #include "runtime/Controls_win.hpp"
+#include "shell/Settings.hpp"
 
 namespace hv::about_design {
 

@@ -6,10 +6,6 @@
 
 #include "about/AboutDesign.hpp"
 #include "about/MailLink.hpp"
-#include "shell/Settings.hpp"
-#include "shell/Shell.hpp"
-#include "skin/SkinFrame.hpp"
-#include "skin/SkinUse.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
@@ -19,6 +15,10 @@
 #include "script/Hanshift_Module.hpp"
 #include "script/LanguageMode.hpp"
 #include "script/Public_Functions_Module.hpp"
+#include "shell/Settings.hpp"
+#include "shell/Shell.hpp"
+#include "skin/SkinFrame.hpp"
+#include "skin/SkinUse.hpp"
 
 namespace hv {
 

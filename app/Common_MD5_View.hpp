@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "digest/checksums/ChecksumList.hpp"
+#include "digest/checksums/ReportedFolder.hpp"
 #include "digest/ClipboardCheck.hpp"
 #include "digest/DigestFanOut_win.hpp"
 #include "digest/ReportBlock.hpp"
-#include "digest/checksums/ReportedFolder.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "skin/SkinnedForm_win.hpp"

@@ -1,15 +1,16 @@
 // The main window's checksum lists: a list opened or dropped is verified
 // entry by entry, as it streams in, and a folder report's values are kept
 // for saving as a list.
+#include "app/Common_MD5_View.hpp"
+
 #include <array>
 #include <deque>
 #include <span>
 #include <vector>
 
-#include "app/Common_MD5_View.hpp"
+#include "app/ReportProgress_win.hpp"
 #include "app/ReportRun_win.hpp"
 #include "app/RunScope_win.hpp"
-#include "app/ReportProgress_win.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "digest/checksums/ChecksumListReader.hpp"
 #include "digest/checksums/ChecksumNames.hpp"

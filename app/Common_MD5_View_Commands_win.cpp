@@ -1,12 +1,13 @@
 // The main window's commands, its background and the drop on the result box.
 #include "app/Common_MD5_View.hpp"
+
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
 #include "app/UnshownBlocks_win.hpp"
-#include "shell/Settings.hpp"
-#include "shell/Shell.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/WideText_win.hpp"
+#include "shell/Settings.hpp"
+#include "shell/Shell.hpp"
 
 namespace hv {
 

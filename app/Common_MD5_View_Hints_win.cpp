@@ -1,6 +1,7 @@
 // The main window's hover hints: in a Chinese language mode each button and
 // check box shows a Chinese hint once the mouse has moved over it.
 #include "app/Common_MD5_View.hpp"
+
 #include "app/MainDesign.hpp"
 #include "script/Hanshift_Module.hpp"
 #include "script/LanguageMode.hpp"

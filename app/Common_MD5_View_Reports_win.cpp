@@ -1,10 +1,11 @@
 // The main window's reports: one file, a folder tree, the folder command,
 // and the state they put the window in, with its stop protocol.
+#include "app/Common_MD5_View.hpp"
+
 #include <shlobj.h>
 
 #include <algorithm>
 
-#include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
 #include "app/ReportRun_win.hpp"
 #include "app/RunScope_win.hpp"

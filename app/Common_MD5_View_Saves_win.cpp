@@ -1,15 +1,16 @@
 // The result box's context menu: the edit control's own commands, then
 // saving the report and saving the last folder report as a checksum list.
+#include "app/Common_MD5_View.hpp"
+
 #include <windowsx.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "app/Common_MD5_View.hpp"
-#include "runtime/NumberText.hpp"
-#include "app/UnshownBlocks_win.hpp"
 #include "app/SaveFileAtomically_win.hpp"
+#include "app/UnshownBlocks_win.hpp"
 #include "digest/checksums/ChecksumWrite.hpp"
+#include "runtime/NumberText.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/WideText_win.hpp"
 

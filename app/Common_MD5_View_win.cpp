@@ -1,5 +1,4 @@
 #include "app/Common_MD5_View.hpp"
-#include "app/ReportRun_win.hpp"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -10,21 +9,22 @@
 
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
-#include "shell/Shell.hpp"
+#include "app/ReportRun_win.hpp"
 #include "app/WorkingQuery.hpp"
-#include "skin/SkinFrame.hpp"
-#include "skin/SkinUse.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "shell/Public_BrowseFolder_Module.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
 #include "script/LanguageMode.hpp"
 #include "script/Public_Functions_Module.hpp"
+#include "shell/Public_BrowseFolder_Module.hpp"
+#include "shell/Shell.hpp"
+#include "skin/SkinFrame.hpp"
+#include "skin/SkinUse.hpp"
 
 namespace hv {
 

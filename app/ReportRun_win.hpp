@@ -18,8 +18,8 @@
 
 #include "app/ReportProgress_win.hpp"
 #include "app/UnshownBlocks_win.hpp"
-#include "digest/ReportBlock.hpp"
 #include "digest/checksums/ReportedFolder.hpp"
+#include "digest/ReportBlock.hpp"
 #include "runtime/FileList.hpp"
 #include "runtime/StopToken.hpp"
 

@@ -32,7 +32,7 @@ function(hv_art_host_program name out_var)
     set(program "${dir}/${name}${CMAKE_HOST_EXECUTABLE_SUFFIX}")
     add_custom_command(OUTPUT "${program}"
         COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
-        COMMAND "${HV_HOST_CXX}" -std=c++20 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+        COMMAND "${HV_HOST_CXX}" -std=c++20 -O2 ${HV_WARNINGS}
                 -I "${HV_ART_ROOT_DIR}" ${ARGN} ${draw_sources} -o "${program}"
         DEPENDS ${ARGN} ${draw_sources} ${headers}
         COMMENT "Building ${name} for the build machine"

@@ -4,7 +4,17 @@
 # hv_win_library(name sources...)    Win32 layer, Windows build only
 # hv_test(name sources... LIBS libs...) a GoogleTest program, discovered by CTest
 
+# HV_WARNINGS goes on the project's own targets only, never on googletest's:
+# with HV_WERROR (on in the presets) a warning in our code fails the build.
 set(HV_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+if(HV_WERROR)
+    list(APPEND HV_WARNINGS -Werror)
+endif()
+
+# For the project's own targets that none of the helpers below makes.
+function(hv_own_warnings name)
+    target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+endfunction()
 
 # The one place of the Windows API's settings. hv_windows_headers: the lean
 # headers, no min/max macros, Windows 10's declarations; hv_windows_api adds

@@ -9,8 +9,8 @@
 #include "digest/CRC32_Class.hpp"
 #include "runtime/NumberedError.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "digest/BinaryFileStream_Class.hpp"
-#include "digest/CRC32_Class.hpp"
 #include "digest/Crc32.hpp"
+#include "digest/CRC32_Class.hpp"
 #include "digest/DigestFanOut_win.hpp"
 #include "digest/FileBlockReader_win.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "runtime/NumberedError.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "digest/CRC32_Class.hpp"
 #include "digest/Crc32.hpp"
+#include "digest/CRC32_Class.hpp"
 #include "digest/DigestFileOpen_win.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "digest/ProviderHash_win.hpp"

@@ -1,7 +1,7 @@
 #include "digest/FileReport.hpp"
 
-#include "digest/FileFacts.hpp"
 #include "digest/FileDigests_win.hpp"
+#include "digest/FileFacts.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/NumberedError.hpp"
 

@@ -12,8 +12,8 @@
 
 #include "digest/FileReport.hpp"
 #include "runtime/FileSystem_win.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

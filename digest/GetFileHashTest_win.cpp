@@ -9,8 +9,8 @@
 
 #include "runtime/NumberedError.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

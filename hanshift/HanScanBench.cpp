@@ -1,6 +1,8 @@
 // Throughput of the GB2312-to-Big5 scan over 1 MiB of mixed text: runs of
 // GB2312 ideographs and punctuation between runs of ASCII, as in the
 // program's report labels and captions.
+#include "hanshift/HanScan.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "hanshift/HanScan.hpp"
 #include "hanshift/HanTableFiles.hpp"
 
 namespace {

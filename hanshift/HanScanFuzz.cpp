@@ -2,12 +2,13 @@
 // table, the rest up to the first zero is the string, copied into a buffer
 // that ends at its terminator so AddressSanitizer sees any read beyond it.
 // The result is held against a plain re-reading of the cell rules.
+#include "hanshift/HanScan.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "hanshift/HanScan.hpp"
 #include "hanshift/HanTableFiles.hpp"
 
 namespace {

@@ -2,8 +2,9 @@
 // invariants of their layout, and against a fresh run of their generator.
 #include "tools/hantables/TableLayout.hpp"
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -1,16 +1,15 @@
 #include "runtime/Controls_win.hpp"
 
-#include "runtime/ScopedWin.hpp"
-
 #include <commctrl.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "textbox/ReportTextBox_win.hpp"
+#include "runtime/ScopedWin.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/WideText_win.hpp"
+#include "textbox/ReportTextBox_win.hpp"
 
 namespace hv {
 

@@ -1,9 +1,11 @@
 #pragma once
 // BaseWindow<T>: the static window procedure stores `this` at WM_NCCREATE,
 // forgets it at WM_NCDESTROY and forwards everything else to T::HandleMessage.
-// No exception crosses the procedure: a failing handler is skipped.
+// No exception crosses the procedure: a failing handler is skipped, and what
+// it threw is kept as the last barrier fault.
 #include <windows.h>
 
+#include "runtime/BarrierFault_win.hpp"
 #include "runtime/ScopedWin.hpp"
 
 namespace hv {
@@ -38,6 +40,7 @@ protected:
         try {
             result = self->HandleMessage(msg, wp, lp);
         } catch (...) {
+            NoteCaughtInWindow(hwnd, msg);
             result = ::DefWindowProcW(hwnd, msg, wp, lp);
         }
         if (msg == WM_NCDESTROY) {

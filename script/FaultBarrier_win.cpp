@@ -1,5 +1,7 @@
 #include "script/FaultBarrier_win.hpp"
 
+#include "runtime/BarrierFault_win.hpp"
+
 namespace hv {
 namespace {
 
@@ -8,11 +10,12 @@ namespace {
 #endif
 
 // One record of the thread's exception chain (fs:[0]), followed by where the
-// call resumes when a fault reaches it.
+// call resumes when a fault reaches it and the code of that fault.
 struct BarrierFrame {
     BarrierFrame* next;
     void* handler;
     void* resume[5];  // __builtin_setjmp's buffer
+    DWORD code;
 };
 
 BarrierFrame* ChainHead() {
@@ -30,17 +33,21 @@ void SetChainHead(BarrierFrame* head) { asm volatile("movl %0, %%fs:0" : : "r"(h
 extern "C" EXCEPTION_DISPOSITION __cdecl OnFaultBehindBarrier(EXCEPTION_RECORD* record, void* frame, CONTEXT*,
                                                               void*) {
     if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) != 0) return ExceptionContinueSearch;
-    __builtin_longjmp(static_cast<BarrierFrame*>(frame)->resume, 1);
+    auto* barrier = static_cast<BarrierFrame*>(frame);
+    barrier->code = record->ExceptionCode;
+    __builtin_longjmp(barrier->resume, 1);
 }
 
 }  // namespace
 
-__attribute__((noinline)) bool CallBehindFaultBarrier(ByteTextExport fn, char* text, std::int32_t& result) {
+__attribute__((noinline)) bool CallBehindFaultBarrier(ByteTextExport fn, char* text, std::int32_t& result,
+                                                      std::u16string_view call, std::u16string_view path) {
     volatile bool returned = false;
     volatile std::int32_t value = 0;
     BarrierFrame frame;
     frame.next = ChainHead();
     frame.handler = reinterpret_cast<void*>(&OnFaultBehindBarrier);
+    frame.code = 0;
     if (__builtin_setjmp(frame.resume) == 0) {
         SetChainHead(&frame);
         value = fn(text);
@@ -48,6 +55,8 @@ __attribute__((noinline)) bool CallBehindFaultBarrier(ByteTextExport fn, char* t
     }
     SetChainHead(frame.next);
     result = value;
+    // Written by the handler behind the compiler's back.
+    if (!returned) NoteBarrierFault(call, path, *static_cast<volatile DWORD*>(&frame.code));
     return returned;
 }
 

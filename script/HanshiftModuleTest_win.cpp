@@ -5,17 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <cstdlib>
 #include <string>
 
 #include "hanshift/DamagedHanshift_win.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 #include "script/Public_Functions_Module.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

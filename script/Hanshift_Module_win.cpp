@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
-#include "script/FaultBarrier_win.hpp"
+#include "runtime/BarrierFault_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
+#include "script/FaultBarrier_win.hpp"
 #include "script/PairConversion.hpp"
 
 namespace hv {
@@ -78,22 +79,24 @@ std::u16string HanshiftLibraryPath() {
 }
 
 std::u16string ConvertGbToBig5(const std::u16string& text) {
+    std::u16string path;
     try {
         if (text.empty() || TheBinding().faulted) return text;
-        const std::u16string path = ExtendedLengthPath(HanshiftLibraryPath());
+        path = ExtendedLengthPath(HanshiftLibraryPath());
         // Only this file, never a namesake found through the current folder or PATH.
         ScopedModule library(
             ::LoadLibraryExW(W(path), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
         if (!library) return text;
         const ConvertExport gbToBig5 = BoundExport(library.Get(), path);
         if (!gbToBig5) return text;
-        return ConvertThroughPairs(text, GbToBig5Codec(), [gbToBig5](char* bytes) -> std::int32_t {
+        return ConvertThroughPairs(text, GbToBig5Codec(), [gbToBig5, &path](char* bytes) -> std::int32_t {
             std::int32_t count = 0;
-            if (CallBehindFaultBarrier(gbToBig5, bytes, count)) return count;
+            if (CallBehindFaultBarrier(gbToBig5, bytes, count, u"GBToBig5", path)) return count;
             TheBinding().faulted = true;
             return -1;
         });
     } catch (...) {
+        NoteCaughtException(u"ConvertGbToBig5", path);
         return text;
     }
 }

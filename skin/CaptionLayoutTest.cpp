@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/SampleBar.hpp"
-
 #include <climits>
 #include <string>
+
+#include "skin/SampleBar.hpp"
 
 namespace hv::caption {
 

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "runtime/BarrierFault_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {
@@ -61,6 +62,7 @@ LRESULT CALLBACK Win32StyleWindow::MouseProc(HWND hwnd, UINT msg, WPARAM wp, LPA
         } catch (...) {
             // A cursor beyond 16-bit coordinates opens no menu; the click
             // still reaches the window.
+            NoteCaughtInWindow(hwnd, msg);
         }
     }
     if (msg == WM_NCDESTROY) {

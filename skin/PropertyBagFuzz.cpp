@@ -3,12 +3,12 @@
 // the fuzzer finds the ASCII syntax quickly and still reaches every unit.
 // Whatever is read from it must write out as a text that reads back to the
 // same bag with no bad line, and write out again unchanged.
+#include "skin/PropertyBag.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "skin/PropertyBag.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::u16string text;

@@ -2,11 +2,12 @@
 // crash or over-read, every read must stay in bounds, and a bag saved again
 // must read back exactly as it read before.
 #include "skin/SkinBag.hpp"
-#include "skin/SkinBagKeys.hpp"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "skin/SkinBagKeys.hpp"
 
 namespace {
 

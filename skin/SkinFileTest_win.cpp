@@ -8,9 +8,9 @@
 
 #include "runtime/LongPath.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "skin/SkinBagKeys.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/BarrierFault_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
@@ -41,6 +42,7 @@ SkinBag LoadSkinBag(const std::u16string& path) noexcept {
         if (!ReadWholeFile(path, bytes)) return {};
         return ParseSkinFile(bytes);
     } catch (...) {
+        NoteCaughtException(u"LoadSkinBag", path);
         return {};
     }
 }
@@ -67,6 +69,7 @@ HBITMAP ReadSkinBitmap(const SkinBag& bag, std::u16string_view key) noexcept {
         const auto picture = bag.ReadPicture(key);
         return picture ? CreateSkinBitmap(*picture) : nullptr;
     } catch (...) {
+        NoteCaughtException(u"ReadSkinBitmap");
         return nullptr;
     }
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "skin/SkinBag.hpp"
 #include "skin/Skin_clsBitmap.hpp"
+#include "skin/SkinBag.hpp"
 
 namespace hv {
 

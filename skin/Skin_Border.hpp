@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "skin/PropertyBag.hpp"
 #include "runtime/Window_win.hpp"
 #include "skin/BorderLayout.hpp"
+#include "skin/PropertyBag.hpp"
 #include "skin/Skin_clsBitmap.hpp"
 
 namespace hv {

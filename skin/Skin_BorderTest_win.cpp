@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestFiles_win.hpp"
 #include "skin/CanResize.hpp"
 #include "skin/SkinBag.hpp"
 #include "skin/SkinTestPictures_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

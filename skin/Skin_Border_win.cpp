@@ -2,9 +2,9 @@
 
 #include <windowsx.h>
 
+#include "runtime/ScopedWin.hpp"
 #include "skin/CanResize.hpp"
 #include "skin/SkinFile_win.hpp"
-#include "runtime/ScopedWin.hpp"
 
 namespace hv {
 

@@ -9,15 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "skin/PropertyBag.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/Window_win.hpp"
 #include "skin/CaptionLayout.hpp"
 #include "skin/CaptionProperties.hpp"
 #include "skin/CaptionState.hpp"
-#include "skin/SkinBag.hpp"
+#include "skin/PropertyBag.hpp"
 #include "skin/Skin_clsBitmap.hpp"
 #include "skin/Skin_clsOnTop.hpp"
+#include "skin/SkinBag.hpp"
 
 namespace hv {
 

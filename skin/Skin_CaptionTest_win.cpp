@@ -8,11 +8,11 @@
 
 #include <fstream>
 
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "skin/CanResize.hpp"
 #include "skin/SkinBag.hpp"
 #include "skin/SkinTestPictures_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/BarrierFault_win.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/Twips.hpp"
@@ -186,6 +187,7 @@ private:
                     reinterpret_cast<T*>(self)->ControlMessage(hwnd, static_cast<int>(id), msg, wp, lp))
                 return *done;
         } catch (...) {
+            NoteCaughtInWindow(hwnd, msg);
         }
         if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, &SubclassProc, id);
         return ::DefSubclassProc(hwnd, msg, wp, lp);

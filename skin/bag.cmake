@@ -4,7 +4,7 @@ hv_core_library(hv_skinbag SkinBag.cpp)
 
 hv_win_library(hv_skinbag_win SkinFile_win.cpp Skin_clsBitmap_win.cpp Skin_clsOnTop_win.cpp)
 if(WIN32)
-    target_link_libraries(hv_skinbag_win PUBLIC hv_skinbag hv_runtime gdi32 user32)
+    target_link_libraries(hv_skinbag_win PUBLIC hv_skinbag hv_runtime_win gdi32 user32)
 endif()
 
 if(BUILD_TESTING)

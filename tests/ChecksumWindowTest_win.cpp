@@ -12,18 +12,18 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "app/SaveFileAtomically_win.hpp"
-#include "shell/Shell.hpp"
 #include "digest/checksums/ChecksumWrite.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/MainWindowFixture_win.hpp"
-#include "tests/support/TestFiles_win.hpp"
-#include "tests/support/TestSupport_win.hpp"
 #include "runtime/Utf8Text.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
 #include "script/LanguageMode.hpp"
+#include "shell/Shell.hpp"
+#include "tests/support/MainWindowFixture_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
+#include "tests/support/TestSupport_win.hpp"
 
 namespace hv {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
-#include "tests/support/MainWindowFixture_win.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
+#include "tests/support/MainWindowFixture_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

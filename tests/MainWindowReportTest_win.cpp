@@ -7,28 +7,28 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cstdlib>
 #include <cwctype>
-#include <thread>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
-#include "shell/Shell.hpp"
 #include "digest/Crc32.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "digest/HexText.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/MainWindowFixture_win.hpp"
-#include "tests/support/TestFiles_win.hpp"
-#include "tests/support/TestSupport_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
 #include "script/LanguageMode.hpp"
+#include "shell/Shell.hpp"
+#include "tests/support/MainWindowFixture_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
+#include "tests/support/TestSupport_win.hpp"
 
 namespace hv {
 namespace {

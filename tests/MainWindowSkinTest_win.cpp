@@ -14,12 +14,12 @@
 #include "runtime/Controls_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
-#include "skin/SkinBag.hpp"
 #include "skin/CanResize.hpp"
+#include "skin/SkinBag.hpp"
 #include "skin/SkinFile_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "runtime/ScopedWin.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace {
 

@@ -95,7 +95,9 @@ protected:
 
 // As an empty EDIT's: the bar shows no thumb until there is something to scroll.
 TEST_F(ReportTextBoxTest, AnEmptyBoxHasNothingToScroll) {
-    SCROLLINFO info{sizeof(info), SIF_ALL};
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
     ASSERT_TRUE(::GetScrollInfo(box_, SB_VERT, &info));
     EXPECT_GE(static_cast<int>(info.nPage), info.nMax - info.nMin + 1) << "range " << info.nMin << ".." << info.nMax;
 }

@@ -10,7 +10,9 @@
 #include "runtime/Clipboard_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "textbox/EditModel.hpp"
+#include "textbox/LineWrap.hpp"
 #include "textbox/ReportTextLayout_win.hpp"
+#include "textbox/TextLines.hpp"
 
 namespace hv {
 

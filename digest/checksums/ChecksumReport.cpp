@@ -47,7 +47,11 @@ std::u16string ChecksumSummaryLines(const ChecksumTally& tally, const TextConver
         if (i != 0) line += u'，';
         line += Decimal(n) + std::u16string(kResultWords[i].count);
     }
-    if (tally.unrecognisedLines != 0) line += u"，" + Decimal(tally.unrecognisedLines) + u" 行无法识别";
+    if (tally.unrecognisedLines != 0) {
+        line += u'，';
+        line += Decimal(tally.unrecognisedLines);
+        line += u" 行无法识别";
+    }
     if (tally.stopped) line += kChecksumStopped;
     return Converted(std::move(line), convert) + kLineEnd + kLineEnd;
 }

@@ -52,7 +52,14 @@ std::optional<std::string> GnuListLine(std::u16string_view hex, std::u16string_v
     const bool escape = NeedsEscapes(name);
     const auto bytes = EncodeUtf8Strict(escape ? Escaped(name) : std::u16string(name));
     if (!bytes) return std::nullopt;
-    return (escape ? "\\" : "") + AsciiBytes(hex, false) + " *" + *bytes + "\n";
+    // Appended in turn: a text put before a temporary makes GCC 12 warn of
+    // overlapping copies that cannot happen.
+    std::string line = escape ? "\\" : "";
+    line += AsciiBytes(hex, false);
+    line += " *";
+    line += *bytes;
+    line += '\n';
+    return line;
 }
 
 std::optional<std::string> SfvListLine(std::u16string_view name, std::u16string_view hex) {

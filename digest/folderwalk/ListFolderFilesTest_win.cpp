@@ -12,8 +12,8 @@
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "digest/folderwalk/FolderWalk.hpp"
 #include "runtime/LongPath.hpp"
-#include "tests/support/TestFiles_win.hpp"
 #include "runtime/WideText_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
 
 namespace hv {
 namespace {

@@ -1,9 +1,9 @@
 // Native throughput of the CRC-32 update over a 256 MiB buffer.
+#include "digest/Crc32.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-#include "digest/Crc32.hpp"
 
 namespace {
 

@@ -29,8 +29,8 @@
 //           (tests/bench/ListingStopBench_win.cpp).
 //   report_bench [all|small|medium|many|empty|large|steps|box|clipboard|verify|stoplisting] [files]
 #include <windows.h>
-#include <psapi.h>
 #include <commctrl.h>
+#include <psapi.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -44,7 +44,6 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "app/MainDesign.hpp"
-#include "shell/Shell.hpp"
 #include "digest/BinaryFileStream_Class.hpp"
 #include "digest/CRC32_Class.hpp"
 #include "digest/FileDigests_win.hpp"
@@ -53,11 +52,12 @@
 #include "digest/FilesAhead_win.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "digest/folderwalk/ListFolderFiles.hpp"
-#include "runtime/FileSystem_win.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "runtime/EventLoop_win.hpp"
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
+#include "shell/Shell.hpp"
 #include "tests/bench/ListingStopBench_win.hpp"
 #include "tests/bench/ReferenceWalk_win.hpp"
 

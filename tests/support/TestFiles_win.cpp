@@ -1,7 +1,6 @@
 #include "tests/support/TestFiles_win.hpp"
 
 #include <windows.h>
-
 #include <shlobj.h>
 
 #include <cstring>

@@ -1,11 +1,11 @@
 // hv_art OUT_DIR: draws Hashvane's icons into OUT_DIR.
-#include "tools/art/draw/ImageFiles.hpp"
-#include "tools/art/icons/AppIcons.hpp"
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <vector>
+
+#include "tools/art/draw/ImageFiles.hpp"
+#include "tools/art/icons/AppIcons.hpp"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 // The two double-byte code sets, read through glibc's iconv converters.
-#include "tools/hantables/TableLayout.hpp"
-
 #include <iconv.h>
 
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "tools/hantables/TableLayout.hpp"
 
 namespace hv::hantables {
 

@@ -1,7 +1,5 @@
 #include "tools/hantables/OpenccDict.hpp"
 
-#include "tools/hantables/Charsets.hpp"
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tools/hantables/Charsets.hpp"
 
 extern char** environ;
 

@@ -1,12 +1,12 @@
 #pragma once
 // The rules that fill the two tables, and the counts reported beside those of the original tables.
-#include "tools/hantables/Charsets.hpp"
-#include "tools/hantables/OpenccDict.hpp"
-#include "tools/hantables/TableLayout.hpp"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tools/hantables/Charsets.hpp"
+#include "tools/hantables/OpenccDict.hpp"
+#include "tools/hantables/TableLayout.hpp"
 
 namespace hv::hantables {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tools/skinart/SkinArt.hpp"
 #include "tools/art/draw/ImageFiles.hpp"
+#include "tools/skinart/SkinArt.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -2,11 +2,11 @@
 // An RGBA picture that shapes are painted on. Pixels are kept premultiplied,
 // in double precision, so many layers blend without banding; edges are
 // anti-aliased by sampling a 16 x 16 grid inside every pixel.
-#include "tools/art/draw/Color.hpp"
-#include "tools/art/draw/Shape.hpp"
-
 #include <cstdint>
 #include <vector>
+
+#include "tools/art/draw/Color.hpp"
+#include "tools/art/draw/Shape.hpp"
 
 namespace hv::art {
 

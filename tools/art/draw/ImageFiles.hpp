@@ -1,12 +1,12 @@
 #pragma once
 // Canvases as Windows icon and bitmap files, and as PNG (which icons may embed
 // for their large sizes).
-#include "tools/art/draw/Canvas.hpp"
-
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <vector>
+
+#include "tools/art/draw/Canvas.hpp"
 
 namespace hv::art {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Hashvane's own pictures: the program icon and the main window's two small
 // pictures, each drawn separately for every size it ships in.
-#include "tools/art/draw/Canvas.hpp"
-
 #include <vector>
+
+#include "tools/art/draw/Canvas.hpp"
 
 namespace hv::art {
 
