@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ControlHooks_win.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/Twips.hpp"
@@ -129,8 +130,8 @@ protected:
     void AddTip(Control& control) { tips_.Add(control); }
     // Sends the control's messages through T::ControlMessage first.
     void Hook(Control& control) {
-        if (!::SetWindowSubclass(control.Hwnd(), &SubclassProc, static_cast<UINT_PTR>(control.Id()),
-                                 reinterpret_cast<DWORD_PTR>(static_cast<T*>(this))))
+        if (!SetControlHook(control.Hwnd(), &SubclassProc, static_cast<UINT_PTR>(control.Id()),
+                            reinterpret_cast<DWORD_PTR>(static_cast<T*>(this))))
             return;
         hooked_.push_back({control.Hwnd(), static_cast<UINT_PTR>(control.Id())});
     }
@@ -187,13 +188,12 @@ private:
                 return *done;
         } catch (...) {
         }
-        if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, &SubclassProc, id);
-        return ::DefSubclassProc(hwnd, msg, wp, lp);
+        return NextControlHook(hwnd, msg, wp, lp);
     }
 
     void Unhook() {
         for (const auto& [control, id] : hooked_)
-            if (::IsWindow(control)) ::RemoveWindowSubclass(control, &SubclassProc, id);
+            if (::IsWindow(control)) RemoveControlHook(control, &SubclassProc, id);
     }
 
     struct Hooked {
