@@ -4,6 +4,7 @@
 #include <string>
 
 #include "digest/DigestFanOut_win.hpp"
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/ReportBlock.hpp"
 #include "runtime/FileSystem_win.hpp"
 
@@ -23,6 +24,11 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 // same read even when its line is off (an expected value's; SHA-256 only
 // then).
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
+                             const WorkWait& wait = {}, const StopFlag* stop = nullptr,
+                             std::optional<DigestKind> expected = std::nullopt);
+// The same for a file looked at through its own open (OpenAndLookAtFile):
+// one lookup of the path where LookAtFile and the digests' open make two.
+FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
                              const WorkWait& wait = {}, const StopFlag* stop = nullptr,
                              std::optional<DigestKind> expected = std::nullopt);
 
