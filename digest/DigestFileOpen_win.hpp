@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/ScopedWin.hpp"
 
 namespace hv {
@@ -24,6 +25,21 @@ ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size,
 // writing the file, and `size` is its length now, all that is hashed. Raises
 // the platform's code; the caller has already told a missing file apart.
 ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size);
+
+// A file opened the provider digests' way, and what its handle tells of it:
+// one lookup of the path serves the digests, the size and the time (under
+// Wine each lookup asks its server, the more slowly the larger the folder).
+struct OpenedForHashing {
+    FileLook look;
+    ScopedFile file;        // empty when it could not be opened so
+    std::int64_t size = 0;  // the open file's length
+};
+
+// Opens `path` as OpenForHashing does and takes its attributes, size and
+// last-write time from the handle. Whatever is not a plain disk file opened
+// (nothing there, a folder, a device, a file that cannot be read) leaves
+// `file` empty and is looked at as LookAtFile looks, so it tells the same.
+OpenedForHashing OpenAndLookAtFile(const std::u16string& path);
 
 // Raises ERROR_INVALID_FUNCTION unless `file` is a file on a disk.
 void RequireDiskFile(const ScopedFile& file);

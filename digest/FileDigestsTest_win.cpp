@@ -15,8 +15,10 @@
 #include "digest/Crc32.hpp"
 #include "digest/CRC32_Class.hpp"
 #include "digest/DigestFanOut_win.hpp"
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/FileBlockReader_win.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/NumberedError.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
@@ -139,8 +141,51 @@ TEST(FileDigestsTest, EachValueFollowsTheFailureRulesOfItsDigestAlone) {
         WatchingWait watcher;
         ExpectSame(DigestFile(path, all), alone);
         ExpectSame(DigestFile(path, all, watcher.Wait()), alone);
+        ExpectSame(DigestFile(path, OpenAndLookAtFile(path), all), alone);
         EXPECT_FALSE(alone.crc32.has_value()) << "no stream, no CRC32";
         EXPECT_EQ(alone.md5.has_value(), c.state == State::HeldByAWriter);
+    }
+}
+
+// The open that serves the digests tells what a look at the path tells, and
+// holds the file only when it is a file that can be read.
+TEST(FileDigestsTest, OpeningAFileTellsWhatALookAtItTells) {
+    ScratchFolder folder;
+    struct Case {
+        const char* what;
+        std::u16string path;
+        DWORD holderAccess = 0;  // another program's open, when not 0
+        DWORD holderSharing = 0;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"a file", folder.Write(u"plain.bin", PatternBytes(5000)), 0, 0, true},
+        {"an empty file", folder.Write(u"empty.bin", {}), 0, 0, true},
+        {"a hidden file", folder.Write(u".hidden", PatternBytes(3)), 0, 0, true},
+        {"a file another program is writing", folder.Write(u"written.bin", PatternBytes(70)), GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {"a file held exclusively", folder.Write(u"held.bin", PatternBytes(70)), GENERIC_READ, 0, false},
+        {"a missing file", folder.Join(u"absent.bin"), 0, 0, false},
+        {"a folder", folder.MakeFolder(u"dir"), 0, 0, false},
+        {"a name with a wildcard", folder.Join(u"pl*.bin"), 0, 0, false},
+        {"a file inside a file", folder.Join(u"plain.bin\\inner"), 0, 0, false},
+        {"no name", u"", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedFile holder;
+        if (c.holderAccess != 0) {
+            holder = ScopedFile(
+                ::CreateFileW(W(c.path), c.holderAccess, c.holderSharing, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(holder);
+        }
+        const FileLook look = LookAtFile(c.path);
+        const OpenedForHashing opened = OpenAndLookAtFile(c.path);
+        EXPECT_EQ(opened.look.error, look.error);
+        EXPECT_EQ(opened.look.size, look.size);
+        EXPECT_EQ(opened.look.lastWrite, look.lastWrite);
+        EXPECT_EQ(static_cast<bool>(opened.file), c.opened);
+        if (c.opened) EXPECT_EQ(opened.size, look.size);
     }
 }
 

@@ -45,12 +45,10 @@ std::optional<std::u16string> HexValueOf(const ProviderHash& hash) {
     }
 }
 
-}  // namespace
-
-FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
-                       StopToken stop, std::optional<std::int32_t> existing) {
+// `opened`, when it holds a file, is `path` already opened for hashing.
+FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
+                             StopToken stop, std::int32_t existing, OpenedForHashing opened) {
     FileDigests result;
-    if (!existing) existing = ExistingFileError(path);
 
     // The CRC32's stream. A file it opened keeps writers out until every
     // digest has read it.
@@ -68,13 +66,18 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
     std::unique_ptr<ProviderHash> sha1, md5, sha256;
     ScopedFile hashFile;
     std::int64_t hashSize = 0;
-    if ((choice.sha1 || choice.md5 || choice.sha256) && *existing == 0) {
+    if ((choice.sha1 || choice.md5 || choice.sha256) && existing == 0) {
         sha1 = MakeHash(choice.sha1, CALG_SHA1_ID);
         md5 = MakeHash(choice.md5, CALG_MD5_ID);
         sha256 = MakeHash(choice.sha256, CALG_SHA256_ID);
         if (sha1 || md5 || sha256) {
             try {
-                hashFile = OpenForHashing(path, hashSize);
+                if (opened.file) {
+                    hashFile = std::move(opened.file);
+                    hashSize = opened.size;
+                } else {
+                    hashFile = OpenForHashing(path, hashSize);
+                }
             } catch (...) {
                 sha1.reset();
                 md5.reset();
@@ -120,6 +123,19 @@ FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const Wo
     if (md5 && !failed[at++]) result.md5 = HexValueOf(*md5);
     if (sha256 && !failed[at++]) result.sha256 = HexValueOf(*sha256);
     return result;
+}
+
+}  // namespace
+
+FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
+                       const StopFlag* stop, std::optional<std::int32_t> existing) {
+    return DigestFileOpened(path, choice, wait, stop, existing ? *existing : ExistingFileError(path), {});
+}
+
+FileDigests DigestFile(const std::u16string& path, OpenedForHashing opened, DigestChoice choice,
+                       const WorkWait& wait, const StopFlag* stop) {
+    const std::int32_t existing = opened.look.error;
+    return DigestFileOpened(path, choice, wait, stop, existing, std::move(opened));
 }
 
 }  // namespace hv

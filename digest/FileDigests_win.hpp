@@ -6,6 +6,7 @@
 #include <string>
 
 #include "digest/DigestFanOut_win.hpp"
+#include "digest/DigestFileOpen_win.hpp"
 
 namespace hv {
 
@@ -35,5 +36,9 @@ struct FileDigests {
 // `existing`, when given, is ExistingFileError's answer for `path`, already had.
 FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait = {},
                        StopToken stop = {}, std::optional<std::int32_t> existing = std::nullopt);
+// The same for a file OpenAndLookAtFile has opened: its handle serves the
+// provider digests, and its look tells whether the file is there.
+FileDigests DigestFile(const std::u16string& path, OpenedForHashing opened, DigestChoice choice,
+                       const WorkWait& wait = {}, StopToken stop = {});
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "digest/DigestFanOut_win.hpp"
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/ReportBlock.hpp"
 #include "runtime/FileSystem_win.hpp"
 
@@ -24,6 +25,11 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 // then).
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
                              const WorkWait& wait = {}, StopToken stop = {},
+                             std::optional<DigestKind> expected = std::nullopt);
+// The same for a file looked at through its own open (OpenAndLookAtFile):
+// one lookup of the path where LookAtFile and the digests' open make two.
+FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
+                             const WorkWait& wait = {}, const StopFlag* stop = nullptr,
                              std::optional<DigestKind> expected = std::nullopt);
 
 }  // namespace hv

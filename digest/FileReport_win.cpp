@@ -1,5 +1,7 @@
 #include "digest/FileReport.hpp"
 
+#include <utility>
+
 #include "digest/FileDigests_win.hpp"
 #include "digest/FileFacts.hpp"
 #include "runtime/FileSystem_win.hpp"
@@ -22,17 +24,23 @@ std::optional<Value> Try(Step step) {
 
 std::u16string ComposeFileReport(const ReportOptions& options, const std::u16string& path,
                                  const TextConverter& convert, const WorkWait& wait, StopToken stop) {
-    // One look at the file serves the digests, the size and the time.
-    return BuildReportBlock(options, CollectFileValues(options, path, LookAtFile(path), wait, stop), convert);
+    // One open of the file serves the digests, the size and the time.
+    return BuildReportBlock(options, CollectFileValues(options, path, OpenAndLookAtFile(path), wait, stop), convert);
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
+                             const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
+    return CollectFileValues(options, path, OpenedForHashing{look, {}, 0}, wait, stop, expected);
+}
+
+FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
                              const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
     // The MD5 is always taken.
     const DigestChoice choice{IsOn(options.ShowCRC32) || expected == DigestKind::Crc32,
                               IsOn(options.ShowSHA1) || expected == DigestKind::Sha1, true,
                               expected == DigestKind::Sha256};
-    const FileDigests digests = DigestFile(path, choice, wait, stop, look.error);
+    const FileLook look = file.look;
+    const FileDigests digests = DigestFile(path, std::move(file), choice, wait, stop);
     FileValues values;
     values.path = path;
     values.crc32 = digests.crc32;

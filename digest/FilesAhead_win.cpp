@@ -1,7 +1,9 @@
 #include "digest/FilesAhead_win.hpp"
 
 #include <algorithm>
+#include <utility>
 
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/FileReport.hpp"
 #include "runtime/FileSystem_win.hpp"
 
@@ -54,12 +56,12 @@ FilesAhead::Slot FilesAhead::Collect(std::size_t index) {
     Slot slot;
     slot.index = index;
     const std::u16string& path = files_[index];
-    const FileLook look = LookAtFile(path);
-    if (look.error == 0 && look.size >= kLargeFrom) {
+    OpenedForHashing file = OpenAndLookAtFile(path);
+    if (file.look.error == 0 && file.look.size >= kLargeFrom) {
         slot.large = true;
     } else {
         try {
-            slot.values = CollectFileValues(options_, path, look, {}, StopToken(&abandon_), expected_);
+            slot.values = CollectFileValues(options_, path, std::move(file), {}, StopToken(&abandon_), expected_);
         } catch (...) {
             slot.large = true;  // whatever went wrong here, the window's turn does it again
         }

@@ -92,6 +92,21 @@ ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size) {
     return file;
 }
 
+OpenedForHashing OpenAndLookAtFile(const std::u16string& path) {
+    OpenedForHashing opened;
+    try {
+        opened.file = OpenForHashing(path, opened.size);
+        FILE_BASIC_INFO basic{};
+        if (::GetFileInformationByHandleEx(opened.file.Get(), FileBasicInfo, &basic, sizeof(basic)) &&
+            (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            opened.look = {0, opened.size, static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart)};
+            return opened;
+        }
+    } catch (...) {
+    }
+    return {LookAtFile(path), {}, 0};
+}
+
 void RequireDiskFile(const ScopedFile& file) {
     if (::GetFileType(file.Get()) != FILE_TYPE_DISK) RaiseError(ERROR_INVALID_FUNCTION);
 }

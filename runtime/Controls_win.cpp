@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ControlHooks_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/WideText_win.hpp"
@@ -103,12 +104,37 @@ namespace {
 TTTOOLINFOW ToolInfo(HWND owner, const Control& control) {
     TTTOOLINFOW info{};
     info.cbSize = sizeof(info);
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uFlags = TTF_IDISHWND;
     info.hwnd = owner;
     info.uId = reinterpret_cast<UINT_PTR>(control.Hwnd());
     info.lpszText = const_cast<wchar_t*>(W(control.ToolTipText()));
     return info;
 }
+
+// The mouse's messages to a control with a tip, handed to the tooltip control
+// as its own subclass would hand them; ours costs no lookup of a window
+// property at each of the control's messages.
+LRESULT CALLBACK RelayToTips(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR tips) {
+    switch (msg) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            if (::IsWindow(reinterpret_cast<HWND>(tips))) {
+                MSG relayed{hwnd, msg, wp, lp, 0, {}};
+                ::SendMessageW(reinterpret_cast<HWND>(tips), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+            }
+            break;
+        default:
+            break;
+    }
+    return NextControlHook(hwnd, msg, wp, lp);
+}
+
+constexpr UINT_PTR kTipsHookId = 0x54495053;
 
 }  // namespace
 
@@ -116,7 +142,8 @@ void ToolTips::Add(Control& control) {
     control.AttachToolTips(this);
     if (!hwnd_) return;
     TTTOOLINFOW info = ToolInfo(owner_, control);
-    ::SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    if (::SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)))
+        SetControlHook(control.Hwnd(), &RelayToTips, kTipsHookId, reinterpret_cast<DWORD_PTR>(hwnd_));
 }
 
 void ToolTips::Update(const Control& control) {

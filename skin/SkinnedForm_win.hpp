@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "runtime/BarrierFault_win.hpp"
+#include "runtime/ControlHooks_win.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/Twips.hpp"
@@ -130,8 +131,8 @@ protected:
     void AddTip(Control& control) { tips_.Add(control); }
     // Sends the control's messages through T::ControlMessage first.
     void Hook(Control& control) {
-        if (!::SetWindowSubclass(control.Hwnd(), &SubclassProc, static_cast<UINT_PTR>(control.Id()),
-                                 reinterpret_cast<DWORD_PTR>(static_cast<T*>(this))))
+        if (!SetControlHook(control.Hwnd(), &SubclassProc, static_cast<UINT_PTR>(control.Id()),
+                            reinterpret_cast<DWORD_PTR>(static_cast<T*>(this))))
             return;
         hooked_.push_back({control.Hwnd(), static_cast<UINT_PTR>(control.Id())});
     }
@@ -189,13 +190,12 @@ private:
         } catch (...) {
             NoteCaughtInWindow(hwnd, msg);
         }
-        if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, &SubclassProc, id);
-        return ::DefSubclassProc(hwnd, msg, wp, lp);
+        return NextControlHook(hwnd, msg, wp, lp);
     }
 
     void Unhook() {
         for (const auto& [control, id] : hooked_)
-            if (::IsWindow(control)) ::RemoveWindowSubclass(control, &SubclassProc, id);
+            if (::IsWindow(control)) RemoveControlHook(control, &SubclassProc, id);
     }
 
     struct Hooked {

@@ -60,6 +60,7 @@
 #include "shell/Shell.hpp"
 #include "tests/bench/ListingStopBench_win.hpp"
 #include "tests/bench/ReferenceWalk_win.hpp"
+#include "tests/bench/ShippedProgram_win.hpp"
 
 namespace {
 
@@ -99,16 +100,16 @@ void DigestsAlone(const std::u16string& path) {
 // two handled paints is how long the window looked frozen.
 class PaintProbe {
 public:
-    explicit PaintProbe(HWND window) : window_(window) {
-        ::SetWindowSubclass(window_, &PaintProbe::Proc, 1, reinterpret_cast<DWORD_PTR>(this));
-    }
-    ~PaintProbe() { ::RemoveWindowSubclass(window_, &PaintProbe::Proc, 1); }
+    explicit PaintProbe(HWND window) : window_(window) {}
 
     // Runs `work` on this thread while the probe asks for paints; returns the
-    // longest time without a handled paint, in seconds.
+    // longest time without a handled paint, in seconds. The probe hooks the
+    // window only meanwhile: a hook costs every message, and runs timed
+    // alone are not to pay for it.
     double LongestGapDuring(const std::function<void()>& work) {
         paints_.clear();
         stop_ = false;
+        ::SetWindowSubclass(window_, &PaintProbe::Proc, 1, reinterpret_cast<DWORD_PTR>(this));
         std::thread asker([this] {
             while (!stop_) {
                 ::InvalidateRect(window_, nullptr, FALSE);
@@ -120,6 +121,7 @@ public:
         const auto end = Clock::now();
         stop_ = true;
         asker.join();
+        ::RemoveWindowSubclass(window_, &PaintProbe::Proc, 1);
         double longest = 0;
         auto last = start;
         paints_.push_back(end);
@@ -171,19 +173,20 @@ std::u16string FreshTempFolder(const wchar_t* name) {
     return TempFolder(name);
 }
 
-// A folder of `count` files of `size` bytes, each with its own content, a
-// thousand to a subfolder as in a real tree (and because Wine looks through
-// a whole folder for every file created in it: one folder of 100,000 new
-// files takes it most of an hour). `files` is in listing order.
+// A folder of `count` files of `size` bytes, each with its own content,
+// `perFolder` to a subfolder as in a real tree (and because Wine looks
+// through a whole folder for every file created in it: one folder of 100,000
+// new files takes it most of an hour). `files` is in listing order. Under
+// Wine a file's lookup costs more the more files its folder holds, so runs
+// come with 100 and with 1,000 files a folder.
 struct TestFolder {
-    static constexpr int kFilesPerFolder = 1000;
-
-    TestFolder(const wchar_t* name, int count, std::size_t size) : path(FreshTempFolder(name)) {
+    TestFolder(const std::wstring& name, int count, std::size_t size, int perFolder = 1000)
+        : path(FreshTempFolder((name + L"-" + std::to_wstring(perFolder)).c_str())) {
         std::vector<char> content(size);
         files.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            if (i % kFilesPerFolder == 0) {
-                folders.push_back(path + u"\\d" + hv::U16(std::to_wstring(1000 + i / kFilesPerFolder).c_str()));
+            if (i % perFolder == 0) {
+                folders.push_back(path + u"\\d" + hv::U16(std::to_wstring(100000 + i / perFolder).c_str()));
                 ::CreateDirectoryW(hv::W(folders.back()), nullptr);
             }
             for (std::size_t b = 0; b < content.size(); ++b) content[b] = static_cast<char>(i * 31 + static_cast<int>(b));
@@ -261,23 +264,24 @@ double ReferenceTime(const std::u16string& folder) {
     return Best(3, [&] { hv::bench::ReferenceWalk(folder); });
 }
 
-// The reference walk and the folder report of `folder`, five rounds, each
-// report right after its reference walk so the two see the same machine; the
-// ratio is the median of the rounds', with the lowest and highest beside it.
+// The reference walk and the folder report of `folder`, five rounds (or
+// `rounds`), each report right after its reference walk so the two see the
+// same machine; the ratio is the median of the rounds', with the lowest and
+// highest beside it.
 struct InTurn {
     std::vector<double> ratios;  // sorted
     double reference = 0;        // of the median round
     FolderRun report;            // of the median round
 };
 
-InTurn FiveRoundsInTurn(hv::Common_MD5_View& view, const std::u16string& folder) {
+InTurn RoundsInTurn(hv::Common_MD5_View& view, const std::u16string& folder, int count = 5) {
     struct Round {
         double reference;
         FolderRun report;
         double Ratio() const { return report.seconds / reference; }
     };
     std::vector<Round> rounds;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < count; ++round) {
         const auto start = Clock::now();
         hv::bench::ReferenceWalk(folder);
         const double reference = Since(start);
@@ -291,48 +295,58 @@ InTurn FiveRoundsInTurn(hv::Common_MD5_View& view, const std::u16string& folder)
     return result;
 }
 
-void PrintInTurn(const char* what, const InTurn& run, const FolderRun& painted) {
-    std::printf("%s, five rounds in turn: report/reference %.2f (median; %.2f to %.2f), median round: report %.2f s "
-                "(%zu blocks), reference walk %.2f s; asked for paints every 20 ms: report %.2f s, longest paint gap "
-                "%.0f ms\n",
-                what, run.ratios[run.ratios.size() / 2], run.ratios.front(), run.ratios.back(), run.report.seconds,
-                run.report.at.size(), run.reference, painted.seconds, painted.longestGap * 1e3);
+void PrintRatios(const char* what, std::size_t rounds, const std::vector<double>& sorted) {
+    std::printf("%s, %zu rounds in turn: report/reference %.2f (median; %.2f to %.2f)", what, rounds,
+                sorted[sorted.size() / 2], sorted.front(), sorted.back());
 }
 
-void SmallFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
-    TestFolder folder(L"hv-bench-small", count, 4096);
+void PrintInTurn(const char* what, const InTurn& run, const FolderRun& painted) {
+    PrintRatios(what, run.ratios.size(), run.ratios);
+    std::printf(", median round: report %.2f s (%zu blocks), reference walk %.2f s; asked for paints every 20 ms: "
+                "report %.2f s, longest paint gap %.0f ms\n",
+                run.report.seconds, run.report.at.size(), run.reference, painted.seconds, painted.longestGap * 1e3);
+}
+
+std::string FilesAFolder(const char* what, int perFolder) {
+    return std::string(what) + ", " + std::to_string(perFolder) + " files a folder";
+}
+
+void SmallFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count, int perFolder) {
+    TestFolder folder(L"hv-bench-small", count, 4096, perFolder);
     hv::bench::ReferenceWalk(folder.path);  // into the page cache
-    const InTurn run = FiveRoundsInTurn(view, folder.path);
-    PrintInTurn("small files (4 KiB), default options", run, ReportFolderOnce(view, &probe, folder.path));
+    const InTurn run = RoundsInTurn(view, folder.path);
+    PrintInTurn(FilesAFolder("small files (4 KiB), default options", perFolder).c_str(), run,
+                ReportFolderOnce(view, &probe, folder.path));
 }
 
 // Files whose digests, not their opens, take the time: the workers' share.
 void MediumFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-medium", count, 256 * 1024);
     hv::bench::ReferenceWalk(folder.path);
-    const InTurn run = FiveRoundsInTurn(view, folder.path);
+    const InTurn run = RoundsInTurn(view, folder.path);
     PrintInTurn("medium files (256 KiB), default options", run, ReportFolderOnce(view, &probe, folder.path));
 }
 
 void EmptyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     TestFolder folder(L"hv-bench-empty", count, 0);
     hv::bench::ReferenceWalk(folder.path);
-    const InTurn run = FiveRoundsInTurn(view, folder.path);
+    const InTurn run = RoundsInTurn(view, folder.path);
     PrintInTurn("empty files, default options", run, ReportFolderOnce(view, &probe, folder.path));
 }
 
-void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
-    TestFolder folder(L"hv-bench-many", count, 1024);
+void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count, int perFolder) {
+    TestFolder folder(L"hv-bench-many", count, 1024, perFolder);
     hv::bench::ReferenceWalk(folder.path);
-    const double reference = ReferenceTime(folder.path);
     // What the first report of a process pays once (the workers' first
     // start, about 4 MiB under Wine) is not a cost per file: a report of one
     // subfolder comes first.
     ReportFolderOnce(view, nullptr, folder.folders.front());
-    const FolderRun run = ReportFolderOnce(view, nullptr, folder.path);
-    std::printf("many files (1 KiB), default options: report %.2f s (%zu blocks), reference walk %.2f s, "
-                "report/reference %.2f\n",
-                run.seconds, run.at.size(), reference, run.seconds / reference);
+    const InTurn turns = RoundsInTurn(view, folder.path, 3);
+    const FolderRun& run = turns.report;
+    PrintRatios(FilesAFolder("many files (1 KiB), default options", perFolder).c_str(), turns.ratios.size(),
+                turns.ratios);
+    std::printf(", median round: report %.2f s (%zu blocks), reference walk %.2f s\n", run.seconds, run.at.size(),
+                turns.reference);
     const std::size_t tenth = run.at.size() / 10;
     const double first = run.at[tenth - 1] / static_cast<double>(tenth);
     const double last = (run.at.back() - run.at[run.at.size() - 1 - tenth]) / static_cast<double>(tenth);
@@ -354,6 +368,55 @@ void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
                 folder.files.size() / 2, folder.files.size(),
                 std::chrono::duration<double>(stopped.ended - pressed).count() * 1e3, stopped.at.size(),
                 stopped.longestGap * 1e3, probe.LongestGapEndedAt(), stopped.seconds);
+}
+
+// The shipped program, started with the folder on its command line and
+// timed from outside until its window says it is done, against the
+// reference walk, in turn. Its start-up alone (started with no path) is
+// timed in each round too, so the ratio comes with and without it.
+void ShippedBench(int count, int perFolder) {
+    TestFolder folder(L"hv-bench-shipped", count, 4096, perFolder);
+    const std::wstring program = hv::bench::ShippedProgramPath();
+    hv::bench::ReferenceWalk(folder.path);
+    // The program's own files into the page cache.
+    if (!hv::bench::RunShippedProgram(program, {folder.folders.front()})) {
+        std::printf("shipped program: %ls does not start or report\n", program.c_str());
+        return;
+    }
+    struct Round {
+        double reference, report, startUp;
+        std::size_t boxChars;
+    };
+    std::vector<Round> rounds;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = Clock::now();
+        hv::bench::ReferenceWalk(folder.path);
+        const double reference = Since(start);
+        const auto report = hv::bench::RunShippedProgram(program, {folder.path});
+        const auto startUp = hv::bench::RunShippedProgram(program, {});
+        if (!report || !startUp) {
+            std::printf("shipped program: a run did not end with its reports done\n");
+            return;
+        }
+        rounds.push_back({reference, report->seconds, startUp->seconds, report->boxChars});
+    }
+    std::vector<double> whole, less;
+    for (const Round& r : rounds) {
+        whole.push_back(r.report / r.reference);
+        less.push_back((r.report - r.startUp) / r.reference);
+    }
+    std::sort(whole.begin(), whole.end());
+    std::sort(less.begin(), less.end());
+    std::vector<Round> byRatio = rounds;
+    std::sort(byRatio.begin(), byRatio.end(),
+              [](const Round& a, const Round& b) { return a.report / a.reference < b.report / b.reference; });
+    const Round& mid = byRatio[byRatio.size() / 2];
+    PrintRatios(FilesAFolder("shipped program, small files (4 KiB), started with the folder", perFolder).c_str(),
+                whole.size(), whole);
+    std::printf("; less its start-up %.2f (median; %.2f to %.2f); median round: program %.2f s (start-up alone "
+                "%.2f s, box %zu characters), reference walk %.2f s\n",
+                less[less.size() / 2], less.front(), less.back(), mid.report, mid.startUp, mid.boxChars,
+                mid.reference);
 }
 
 // Where a small file's time goes: each step of its report alone, per file.
@@ -623,8 +686,12 @@ int wmain(int argc, wchar_t** argv) {
     hv::EmptyTheClipboard(nullptr);  // no hash left there by anyone checks the files here
     const std::wstring which = argc > 1 ? argv[1] : L"all";
     const auto files = [&](int otherwise) { return argc > 2 ? std::stoi(argv[2]) : otherwise; };
-    if (which == L"all" || which == L"small") SmallFilesBench(view, probe, files(10000));
-    if (which == L"all" || which == L"many") ManyFilesBench(view, probe, files(100000));
+    if (which == L"all" || which == L"small") SmallFilesBench(view, probe, files(10000), 100);
+    if (which == L"all" || which == L"small1000") SmallFilesBench(view, probe, files(10000), 1000);
+    if (which == L"all" || which == L"many") ManyFilesBench(view, probe, files(100000), 100);
+    if (which == L"all" || which == L"many1000") ManyFilesBench(view, probe, files(100000), 1000);
+    if (which == L"all" || which == L"shipped") ShippedBench(files(10000), 100);
+    if (which == L"all" || which == L"shipped1000") ShippedBench(files(10000), 1000);
     if (which == L"all" || which == L"medium") MediumFilesBench(view, probe, files(2000));
     if (which == L"all" || which == L"empty") EmptyFilesBench(view, probe, files(50000));
     if (which == L"all" || which == L"large") LargeFileBench(view, probe);
