@@ -1,5 +1,6 @@
 #include "app/ReportRun_win.hpp"
 
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/FileReport.hpp"
 #include "digest/FilesAhead_win.hpp"
 #include "runtime/EventLoop_win.hpp"
@@ -46,7 +47,8 @@ bool ReportRun::LookAtInput() {
 
 FileValues ReportRun::ReadFile(const ReportOptions& options, const std::u16string& path,
                                std::optional<DigestKind> expected, StopToken stop) {
-    return CollectFileValues(options, path, LookAtFile(path), progress_.FileWait(), stop, expected);
+    // One lookup of the path serves the digests, the size and the time.
+    return CollectFileValues(options, path, OpenAndLookAtFile(path), progress_.FileWait(), stop, expected);
 }
 
 ReportRun::End ReportRun::Run(RunItems& items) {

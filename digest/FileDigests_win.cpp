@@ -128,12 +128,12 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
 }  // namespace
 
 FileDigests DigestFile(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
-                       const StopFlag* stop, std::optional<std::int32_t> existing) {
+                       StopToken stop, std::optional<std::int32_t> existing) {
     return DigestFileOpened(path, choice, wait, stop, existing ? *existing : ExistingFileError(path), {});
 }
 
 FileDigests DigestFile(const std::u16string& path, OpenedForHashing opened, DigestChoice choice,
-                       const WorkWait& wait, const StopFlag* stop) {
+                       const WorkWait& wait, StopToken stop) {
     const std::int32_t existing = opened.look.error;
     return DigestFileOpened(path, choice, wait, stop, existing, std::move(opened));
 }

@@ -29,7 +29,7 @@ FileValues CollectFileValues(const ReportOptions& options, const std::u16string&
 // The same for a file looked at through its own open (OpenAndLookAtFile):
 // one lookup of the path where LookAtFile and the digests' open make two.
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
-                             const WorkWait& wait = {}, const StopFlag* stop = nullptr,
+                             const WorkWait& wait = {}, StopToken stop = {},
                              std::optional<DigestKind> expected = std::nullopt);
 
 }  // namespace hv
