@@ -185,7 +185,9 @@ TEST(FileDigestsTest, OpeningAFileTellsWhatALookAtItTells) {
         EXPECT_EQ(opened.look.size, look.size);
         EXPECT_EQ(opened.look.lastWrite, look.lastWrite);
         EXPECT_EQ(static_cast<bool>(opened.file), c.opened);
-        if (c.opened) EXPECT_EQ(opened.size, look.size);
+        if (c.opened) {
+            EXPECT_EQ(opened.size, look.size);
+        }
     }
 }
 
