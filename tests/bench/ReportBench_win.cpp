@@ -3,13 +3,21 @@
 //   small:  10,000 files of 4 KiB, default options, against the reference
 //           walk (one thread, one verify-context provider, SHA1 + MD5): five
 //           rounds, each report right after its reference walk, the median
-//           ratio and the lowest and highest.
+//           ratio and the lowest and highest; 100 files a folder
+//           (small1000: 1,000, where each lookup of a file costs Wine more).
 //   medium: 2,000 files of 256 KiB, as for small: files whose digests, not
 //           their opens, take the time.
-//   many:   100,000 files of 1 KiB: time per file over the first and the
-//           last tenth, working-set growth against the size of the box's
-//           text, and, in a second run, how long the report takes to end
-//           once the stop command is pressed half way.
+//   many:   100,000 files of 1 KiB, 100 a folder (many1000: 1,000), three
+//           rounds in turn as for small; of the median round the time per
+//           file over the first and the last tenth, working-set growth
+//           against the size of the box's text, and, in a second run, how
+//           long the report takes to end once the stop command is pressed
+//           half way.
+//   shipped: the shipped program (Hashvane/Hashvane.exe beside this
+//           program's folder) started with a folder of 10,000 files of
+//           4 KiB, 100 a folder (shipped1000: 1,000), timed from outside
+//           until its window says it is done, against the reference walk:
+//           five rounds in turn, the ratio whole and less its start-up.
 //   empty:  50,000 empty files, as for small.
 //   large:  one 1 GiB file in the page cache: the report with CRC32, SHA1 and
 //           MD5 on against the slowest of them alone, the default report
@@ -25,7 +33,8 @@
 //           with them besides the list), against the box's text.
 // Folder runs are timed alone; a second run of each, with a probe asking for
 // a paint every 20 ms, records the longest time the window went without one.
-//   report_bench [all|small|medium|many|empty|large|steps|box|clipboard|verify] [files]
+//   report_bench [all|small|small1000|medium|many|many1000|shipped|shipped1000|empty|large|steps|box|
+//                 clipboard|verify] [files]
 #include <windows.h>
 #include <psapi.h>
 #include <commctrl.h>
