@@ -46,15 +46,15 @@ Hooked* Find(HWND window) {
 
 LRESULT CALLBACK HookedProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 
-// Out of the table and the window given its own procedure back, unless
-// someone hooked the window after us the platform's way: our procedure then
-// stays in their chain and passes everything on.
 void Forget(const Hooked* h) {
     ::AcquireSRWLockExclusive(&tableLock);
     std::erase_if(table, [h](const std::unique_ptr<Hooked>& entry) { return entry.get() == h; });
     ::ReleaseSRWLockExclusive(&tableLock);
 }
 
+// Out of the table and the window given its own procedure back, unless
+// someone hooked the window after us the platform's way: our procedure then
+// stays in their chain and passes everything on.
 void Release(Hooked* h, bool destroyed) {
     if (!destroyed && ::IsWindow(h->window)) {
         if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(h->window, GWLP_WNDPROC)) != &HookedProc) return;

@@ -3,13 +3,23 @@
 //   small:  10,000 files of 4 KiB, default options, against the reference
 //           walk (one thread, one verify-context provider, SHA1 + MD5): five
 //           rounds, each report right after its reference walk, the median
-//           ratio and the lowest and highest.
+//           ratio and the lowest and highest; 100 files a folder
+//           (small1000: 1,000, where each lookup of a file costs Wine more).
 //   medium: 2,000 files of 256 KiB, as for small: files whose digests, not
 //           their opens, take the time.
-//   many:   100,000 files of 1 KiB: time per file over the first and the
-//           last tenth, working-set growth against the size of the box's
-//           text, and, in a second run, how long the report takes to end
-//           once the stop command is pressed half way.
+//   many:   100,000 files of 1 KiB, 100 a folder (many1000: 1,000), three
+//           rounds in turn as for small; of the median round the time per
+//           file over the first and the last tenth, working-set growth
+//           against the size of the box's text, and, in a second run, how
+//           long the report takes to end once the stop command is pressed
+//           half way.
+//   shipped: the shipped program (Hashvane/Hashvane.exe beside this
+//           program's folder) started with a folder of 10,000 files of
+//           4 KiB, 100 a folder (shipped1000: 1,000), timed from outside
+//           until its window says it is done, against the reference walk:
+//           five rounds in turn, the ratio whole and less its start-up;
+//           with a third argument, another build's Hashvane.exe timed in
+//           the same rounds and compared round by round.
 //   empty:  50,000 empty files, as for small.
 //   large:  one 1 GiB file in the page cache: the report with CRC32, SHA1 and
 //           MD5 on against the slowest of them alone, the default report
@@ -27,7 +37,8 @@
 // a paint every 20 ms, records the longest time the window went without one.
 //   stoplisting: a stop and a close during the listing of 300,000 files
 //           (tests/bench/ListingStopBench_win.cpp).
-//   report_bench [all|small|medium|many|empty|large|steps|box|clipboard|verify|stoplisting] [files]
+//   report_bench [all|small|small1000|medium|many|many1000|shipped|shipped1000|empty|large|steps|box|
+//                 clipboard|verify|stoplisting] [files] [other Hashvane.exe, for shipped]
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -373,50 +384,72 @@ void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count, int
 // The shipped program, started with the folder on its command line and
 // timed from outside until its window says it is done, against the
 // reference walk, in turn. Its start-up alone (started with no path) is
-// timed in each round too, so the ratio comes with and without it.
-void ShippedBench(int count, int perFolder) {
+// timed in each round too, so the ratio comes with and without it. A
+// second program (another build's Hashvane.exe) is timed in the same
+// rounds, and the two compared round by round.
+void ShippedBench(int count, int perFolder, const std::wstring& other) {
     TestFolder folder(L"hv-bench-shipped", count, 4096, perFolder);
-    const std::wstring program = hv::bench::ShippedProgramPath();
+    std::vector<std::wstring> programs{hv::bench::ShippedProgramPath()};
+    if (!other.empty()) programs.push_back(other);
     hv::bench::ReferenceWalk(folder.path);
-    // The program's own files into the page cache.
-    if (!hv::bench::RunShippedProgram(program, {folder.folders.front()})) {
-        std::printf("shipped program: %ls does not start or report\n", program.c_str());
-        return;
-    }
-    struct Round {
-        double reference, report, startUp;
+    for (const auto& program : programs)  // the program's own files into the page cache
+        if (!hv::bench::RunShippedProgram(program, {folder.folders.front()})) {
+            std::printf("shipped program: %ls does not start or report\n", program.c_str());
+            return;
+        }
+    struct Run {
+        double report, startUp;
         std::size_t boxChars;
+    };
+    struct Round {
+        double reference;
+        std::vector<Run> runs;  // one for each program
     };
     std::vector<Round> rounds;
     for (int round = 0; round < 5; ++round) {
         const auto start = Clock::now();
         hv::bench::ReferenceWalk(folder.path);
-        const double reference = Since(start);
-        const auto report = hv::bench::RunShippedProgram(program, {folder.path});
-        const auto startUp = hv::bench::RunShippedProgram(program, {});
-        if (!report || !startUp) {
-            std::printf("shipped program: a run did not end with its reports done\n");
-            return;
+        Round r{Since(start), {}};
+        for (const auto& program : programs) {
+            const auto report = hv::bench::RunShippedProgram(program, {folder.path});
+            const auto startUp = hv::bench::RunShippedProgram(program, {});
+            if (!report || !startUp) {
+                std::printf("shipped program: a run of %ls did not end with its reports done\n", program.c_str());
+                return;
+            }
+            r.runs.push_back({report->seconds, startUp->seconds, report->boxChars});
         }
-        rounds.push_back({reference, report->seconds, startUp->seconds, report->boxChars});
+        rounds.push_back(std::move(r));
     }
-    std::vector<double> whole, less;
-    for (const Round& r : rounds) {
-        whole.push_back(r.report / r.reference);
-        less.push_back((r.report - r.startUp) / r.reference);
+    const auto sorted = [&](const std::function<double(const Round&)>& of) {
+        std::vector<double> values;
+        for (const Round& r : rounds) values.push_back(of(r));
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        const auto whole = sorted([&](const Round& r) { return r.runs[p].report / r.reference; });
+        const auto less = sorted([&](const Round& r) { return (r.runs[p].report - r.runs[p].startUp) / r.reference; });
+        std::vector<const Round*> byRatio;
+        for (const Round& r : rounds) byRatio.push_back(&r);
+        std::sort(byRatio.begin(), byRatio.end(), [&](const Round* a, const Round* b) {
+            return a->runs[p].report / a->reference < b->runs[p].report / b->reference;
+        });
+        const Round& mid = *byRatio[byRatio.size() / 2];
+        std::printf("%ls\n  ", programs[p].c_str());
+        PrintRatios(FilesAFolder("shipped program, small files (4 KiB), started with the folder", perFolder).c_str(),
+                    whole.size(), whole);
+        std::printf("; less its start-up %.2f (median; %.2f to %.2f); median round: program %.2f s (start-up "
+                    "alone %.2f s, box %zu characters), reference walk %.2f s\n",
+                    less[less.size() / 2], less.front(), less.back(), mid.runs[p].report, mid.runs[p].startUp,
+                    mid.runs[p].boxChars, mid.reference);
     }
-    std::sort(whole.begin(), whole.end());
-    std::sort(less.begin(), less.end());
-    std::vector<Round> byRatio = rounds;
-    std::sort(byRatio.begin(), byRatio.end(),
-              [](const Round& a, const Round& b) { return a.report / a.reference < b.report / b.reference; });
-    const Round& mid = byRatio[byRatio.size() / 2];
-    PrintRatios(FilesAFolder("shipped program, small files (4 KiB), started with the folder", perFolder).c_str(),
-                whole.size(), whole);
-    std::printf("; less its start-up %.2f (median; %.2f to %.2f); median round: program %.2f s (start-up alone "
-                "%.2f s, box %zu characters), reference walk %.2f s\n",
-                less[less.size() / 2], less.front(), less.back(), mid.report, mid.startUp, mid.boxChars,
-                mid.reference);
+    if (programs.size() < 2) return;
+    const auto against = sorted([](const Round& r) {
+        return (r.runs[0].report - r.runs[0].startUp) / (r.runs[1].report - r.runs[1].startUp);
+    });
+    std::printf("  this program against the other, less start-ups, round by round: %.2f (median; %.2f to %.2f)\n",
+                against[against.size() / 2], against.front(), against.back());
 }
 
 // Where a small file's time goes: each step of its report alone, per file.
@@ -690,8 +723,10 @@ int wmain(int argc, wchar_t** argv) {
     if (which == L"all" || which == L"small1000") SmallFilesBench(view, probe, files(10000), 1000);
     if (which == L"all" || which == L"many") ManyFilesBench(view, probe, files(100000), 100);
     if (which == L"all" || which == L"many1000") ManyFilesBench(view, probe, files(100000), 1000);
-    if (which == L"all" || which == L"shipped") ShippedBench(files(10000), 100);
-    if (which == L"all" || which == L"shipped1000") ShippedBench(files(10000), 1000);
+    // A third argument names another build's Hashvane.exe to time beside this one's.
+    const std::wstring other = argc > 3 ? argv[3] : L"";
+    if (which == L"all" || which == L"shipped") ShippedBench(files(10000), 100, other);
+    if (which == L"all" || which == L"shipped1000") ShippedBench(files(10000), 1000, other);
     if (which == L"all" || which == L"medium") MediumFilesBench(view, probe, files(2000));
     if (which == L"all" || which == L"empty") EmptyFilesBench(view, probe, files(50000));
     if (which == L"all" || which == L"large") LargeFileBench(view, probe);

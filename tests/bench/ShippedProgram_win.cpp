@@ -13,9 +13,12 @@
 namespace hv::bench {
 namespace {
 
-// Often enough that the poll adds little to a run of seconds, seldom
-// enough that answering it costs the window nothing to speak of.
-constexpr DWORD kPollMs = 10;
+// The poll's own cost: a query sent from another process makes the
+// report yield to answer it, and under Wine each answer costs the window
+// several round trips to the server (at every 10 ms a third of the
+// window's requests were the poll's). Every 100 ms adds 50 ms on average
+// to a run of seconds.
+constexpr DWORD kPollMs = 100;
 constexpr UINT kAnswerMs = 2000;
 constexpr DWORD kCloseMs = 30000;
 
