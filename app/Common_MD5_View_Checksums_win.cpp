@@ -45,6 +45,8 @@ DigestKind KindOf(ChecksumAlgorithm algorithm) {
         case ChecksumAlgorithm::Md5: return DigestKind::Md5;
         case ChecksumAlgorithm::Sha1: return DigestKind::Sha1;
         case ChecksumAlgorithm::Sha256: return DigestKind::Sha256;
+        case ChecksumAlgorithm::Sha384: return DigestKind::Sha384;
+        case ChecksumAlgorithm::Sha512: return DigestKind::Sha512;
     }
     return DigestKind::Md5;
 }
