@@ -88,10 +88,10 @@ std::u16string ChecksumSummaryLines(const ChecksumTally& tally, const TextConver
         line += u"未核对任何文件，";
         countCorrect = false;
     } else if (missing != 0 && present == correct) {
-        line += u"现有的 " + Decimal(present) + u" 个文件全部正确，";
+        line.append(u"现有的 ").append(Decimal(present)).append(u" 个文件全部正确，");
         countCorrect = false;
     } else if (missing != 0) {
-        line += u"现有的 " + Decimal(present) + u" 个文件并非全部正确：";
+        line.append(u"现有的 ").append(Decimal(present)).append(u" 个文件并非全部正确：");
     }
     for (std::size_t i = 0; i < kResultWords.size(); ++i) {
         const std::size_t n = tally.Count(static_cast<EntryResult>(i));
@@ -110,8 +110,12 @@ std::u16string NoUsableLineSummary(std::u16string_view unreadFormat, std::size_t
     if (unreadFormat.empty())
         line += u"没有可用的校验行";
     else
-        line += u"这是 " + std::u16string(unreadFormat) + u" 格式的校验文件，本程序不读这种格式";
-    if (unrecognisedLines != 0) line += u"（" + Decimal(unrecognisedLines) + u" 行无法识别）";
+        line.append(u"这是 ").append(unreadFormat).append(u" 格式的校验文件，本程序不读这种格式");
+    if (unrecognisedLines != 0) {
+        line += u'（';
+        line += Decimal(unrecognisedLines);
+        line += u" 行无法识别）";
+    }
     line += u"，未核对任何文件";
     return Converted(std::move(line), convert) + kLineEnd + kLineEnd;
 }
