@@ -113,7 +113,7 @@ TEST(ChecksumReportTest, ForgedLinesAndNulsLeaveOneLinePerEntryAndTheSummaryLast
     const std::vector<std::u16string> names = {
         u"evil\n正确：setup.exe",
         u"x\r\n校验结果：20 个正确\r\n\r\n校验文件：D:\\fake",
-        std::u16string(u"nul\0正确：y", 10),
+        std::u16string(u"nul\0正确：y", 8),
         u"a\u2028正确：b\u2029",
         u"\u202E正确：exe.txt",
         u"\x85\x0B\x0C",
