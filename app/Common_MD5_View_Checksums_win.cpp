@@ -253,7 +253,7 @@ void Common_MD5_View::VerifyOneList(const std::u16string& given) {
     // A first pass tells the encoding of the whole list, and whether a file
     // of a name plain text also has is a list at all: if not, its block
     // above was all there is to say.
-    ChecksumListScan scan(naming.algorithm);
+    ChecksumListScan scan(naming.algorithm, naming.onlyWhenItHoldsLines);
     while (list.FeedNext(scan, run.Token()))
         if (!run.LookAtInput()) return;
     scan.Finish();

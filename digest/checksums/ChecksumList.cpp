@@ -194,8 +194,10 @@ std::optional<ChecksumLine> ParseTagged(std::u16string_view line) {
     name.remove_suffix(1);
     for (const Tag& known : kTags)
         if (tag == known.name) return MakeEntry(hex, known.algorithm, name, escaped);
+    // Capitals, and not a value itself (a GNU line's, before a name in brackets).
     const bool capitals = tag.front() >= u'A' && tag.front() <= u'Z' &&
-                          std::none_of(tag.begin(), tag.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; });
+                          std::none_of(tag.begin(), tag.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; }) &&
+                          !std::all_of(tag.begin(), tag.end(), IsHexDigit);
     const bool blake = StartsWithIgnoringAsciiCase(tag, u"BLAKE2") || StartsWithIgnoringAsciiCase(tag, u"BLAKE3");
     if ((!capitals && !blake) || tag.size() > kMaxUnreadTag || name.empty() || hex.empty() ||
         !std::all_of(hex.begin(), hex.end(), IsHexDigit))

@@ -82,13 +82,13 @@ void ChecksumListReader::Take(const ListTextLine& line) {
 
 void ChecksumListScan::Feed(std::span<const std::uint8_t> bytes) {
     encoding_.Feed(bytes);
-    if (holdsLines_) return;
+    if (holdsLines_ || !looksForLines_) return;
     lines_.Feed(bytes);
     LookForLines();
 }
 
 void ChecksumListScan::Finish() {
-    if (holdsLines_) return;
+    if (holdsLines_ || !looksForLines_) return;
     lines_.Finish();
     LookForLines();
 }

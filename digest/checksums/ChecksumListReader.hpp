@@ -76,10 +76,12 @@ private:
 };
 
 // The first pass over a list: what its unmarked text is, and whether it holds
-// a checksum line at all (an entry, or a line of a format not read).
+// a checksum line at all (an entry, or a line of a format not read). The
+// lines are only looked at when `looksForLines` asks.
 class ChecksumListScan {
 public:
-    explicit ChecksumListScan(std::optional<ChecksumAlgorithm> implied) : lines_(implied) {}
+    explicit ChecksumListScan(std::optional<ChecksumAlgorithm> implied, bool looksForLines = true)
+        : lines_(implied), looksForLines_(looksForLines) {}
 
     void Feed(std::span<const std::uint8_t> bytes);
     void Finish();
@@ -94,6 +96,7 @@ private:
     // Read as UTF-8 whatever the list is: whether a line is an entry does not
     // hang on how its name is decoded.
     ChecksumListReader lines_;
+    bool looksForLines_;
     bool holdsLines_ = false;
 };
 

@@ -167,6 +167,8 @@ TEST(ChecksumListTest, EachLineIsAnEntrySkippedOrUnrecognised) {
         {"hashdeep header", u"%%%% HASHDEEP-1.0", std::nullopt, Kind::Unread, Alg::Md5, {}, u"hashdeep"},
         {"hashdeep columns", u"%%%% size,md5,sha256,filename", Alg::Md5, Kind::Unread, Alg::Md5, {}, u"hashdeep"},
         {"tag-like prose", u"Note (see below) = soon", std::nullopt, Kind::Unrecognised},
+        {"gnu name in brackets", u"CBF43926  (x) = CBF43926", std::nullopt, Kind::Entry, Alg::Crc32, u"CBF43926",
+         u"(x) = CBF43926"},
         {"tagged lower-case tag", u"md5 (x) = " + kMd5, Alg::Md5, Kind::Unrecognised},
         // SFV form.
         {"sfv", u"disc 1.iso  cbf43926", Alg::Crc32, Kind::Entry, Alg::Crc32, u"CBF43926", u"disc 1.iso"},

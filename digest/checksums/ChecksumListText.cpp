@@ -29,6 +29,7 @@ constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 void ListEncodingScan::Feed(std::span<const std::uint8_t> bytes) {
     for (const std::uint8_t b : bytes) {
+        if (!valid_ && seen_ == kUtf8Mark.size()) return;
         if (seen_ < kUtf8Mark.size()) {
             if (matched_ == seen_ && static_cast<char>(b) == kUtf8Mark[seen_]) ++matched_;
             ++seen_;
