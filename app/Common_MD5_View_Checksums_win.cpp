@@ -245,11 +245,12 @@ void Common_MD5_View::VerifyOneList(const std::u16string& given) {
     const TextConverter shown = ShownConverter();
     const ChecksumListName naming = ChecksumListNameOf(listPath).value_or(ChecksumListName{});
     ListFile list(listPath);
-    if (!list.Opened()) {
-        run.Add(ChecksumListLine(listPath, shown) + Shown(kListUnreadable) + kLineEnd + kLineEnd);
+    const auto endWith = [&](const std::u16string& lines) {
+        run.Add(ChecksumListLine(listPath, shown) + lines);
         run.Show();
-        return;
-    }
+    };
+    if (!list.Opened()) return endWith(Shown(kListUnreadable) + kLineEnd + kLineEnd);
+    if (!naming.unreadFormat.empty()) return endWith(NoUsableLineSummary(naming.unreadFormat, 0, shown));
     // A first pass tells the encoding of the whole list, and whether a file
     // of a name plain text also has is a list at all: if not, its block
     // above was all there is to say.
@@ -258,13 +259,8 @@ void Common_MD5_View::VerifyOneList(const std::u16string& given) {
         if (!run.LookAtInput()) return;
     scan.Finish();
     if (naming.onlyWhenItHoldsLines && !scan.HoldsChecksumLines()) return;
+    if (!list.Rewind()) return endWith(Shown(kListUnreadable) + kLineEnd + kLineEnd);
     run.Add(ChecksumListLine(listPath, shown));
-    if (!naming.unreadFormat.empty() || !list.Rewind()) {
-        run.Add(naming.unreadFormat.empty() ? Shown(kListUnreadable) + kLineEnd + kLineEnd
-                                            : NoUsableLineSummary(naming.unreadFormat, 0, shown));
-        run.Show();
-        return;
-    }
     ListItems items(*this, listPath, list, scan.Unmarked(), shown);
     run.Run(items);
 }

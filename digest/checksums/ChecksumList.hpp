@@ -37,7 +37,7 @@ struct ChecksumListName {
 // Whether, and how, `path` names a checksum list, in any case:
 //   MD5SUMS, SHA1SUMS, SHA256SUMS, SHA384SUMS, SHA512SUMS; .md5, .sha1, .sha256,
 //   .sha384, .sha512, .sfv (CRC32);
-//   those lists also do when they hold a checksum line: .md5sum, .md5sums,
+//   and, only when the file holds a checksum line: .md5sum, .md5sums,
 //   .sha1sum, .sha256sum, .sha512sum, md5sum.txt, sha256sum.txt,
 //   sha256sums.txt, SHA256SUMS.txt, SHASUMS256.txt, CHECKSUM.SHA256-*,
 //   CHECKSUM.SHA512-*, and of no algorithm CHECKSUMS, checksums.txt,
