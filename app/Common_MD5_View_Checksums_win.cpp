@@ -146,8 +146,11 @@ class ListItems final : public RunItems {
 public:
     ListItems(Common_MD5_View& view, const std::u16string& listPath, ListFile& list, UnmarkedText unmarked,
               TextConverter shown)
-        : view_(view), listFolder_(ParentFolderName(listPath)), list_(list),
-          reader_(ChecksumListAlgorithm(listPath), AnsiText, unmarked), shown_(std::move(shown)) {}
+        : view_(view),
+          listFolder_(ParentFolderName(listPath)),
+          list_(list),
+          reader_(ChecksumListAlgorithm(listPath), AnsiText, unmarked),
+          shown_(std::move(shown)) {}
 
     std::optional<Batch> NextBatch(ReportRun& run) override {
         if (pending_.empty()) ReadEntries(run);

@@ -289,7 +289,9 @@ TEST_F(ChecksumWindowTest, MalformedAndHostileLists) {
     list += std::string(40, '0') + "  abc.txt\n";  // a SHA1's length in an MD5 list
     list += "900150983cd24fb0d6963f7d28e17f7";    // cut in its middle, at the end
     const std::u16string path = scratch_.Write(u"hostile.md5", Bytes(list));
-    EXPECT_EQ(VerificationOf(path), Verification(path, lines, u"现有的 3 个文件并非全部正确：1 个正确，2 个缺失，2 个无法读取，20 个拒绝，3 行无法识别"));
+    EXPECT_EQ(VerificationOf(path),
+              Verification(path, lines,
+                           u"现有的 3 个文件并非全部正确：1 个正确，2 个缺失，2 个无法读取，20 个拒绝，3 行无法识别"));
 
     // A last line without its line end still counts.
     const std::u16string unended = scratch_.Write(u"unended.md5", Bytes(hash + "abc.txt"));
@@ -323,7 +325,8 @@ TEST_F(ChecksumWindowTest, PublishedLists) {
     std::string partial = sha256 + "  abc.txt\n";
     for (int i = 0; i < 19; ++i) partial += sha256 + "  part" + std::to_string(i) + ".iso\n";
     std::vector<Line> partialLines{{u"正确：", u"abc.txt"}};
-    for (int i = 0; i < 19; ++i) partialLines.push_back({u"缺失：", u"part" + U16(std::to_wstring(i).c_str()) + u".iso"});
+    for (int i = 0; i < 19; ++i)
+        partialLines.push_back({u"缺失：", u"part" + U16(std::to_wstring(i).c_str()) + u".iso"});
     const struct {
         const char16_t* name;
         std::string bytes;
@@ -336,9 +339,14 @@ TEST_F(ChecksumWindowTest, PublishedLists) {
         {u"SHA256SUMS.txt", partial, partialLines, u"现有的 1 个文件全部正确，19 个缺失"},
         {u"SHA256SUMS", sha256 + "  gone.iso\n", {{u"缺失：", u"gone.iso"}}, u"未核对任何文件，1 个缺失"},
         {u"release.sha256", "Nothing to see.\n", {}, u"没有可用的校验行（1 行无法识别），未核对任何文件"},
-        {u"tool_checksums.txt", "BLAKE2b (abc.txt) = " + sha256 + sha256 + "\n", {},
+        {u"tool_checksums.txt",
+         "BLAKE2b (abc.txt) = " + sha256 + sha256 + "\n",
+         {},
          u"这是 BLAKE2 格式的校验文件，本程序不读这种格式（1 行无法识别），未核对任何文件"},
-        {u"B2SUMS", sha256 + sha256 + "  abc.txt\n", {}, u"这是 BLAKE2 格式的校验文件，本程序不读这种格式，未核对任何文件"},
+        {u"B2SUMS",
+         sha256 + sha256 + "  abc.txt\n",
+         {},
+         u"这是 BLAKE2 格式的校验文件，本程序不读这种格式，未核对任何文件"},
         {u"checksums.txt", "Release notes: nothing here.\n", {}, u""},
         {u"CHECKSUMS", "", {}, u""},
     };

@@ -186,7 +186,8 @@ std::optional<ChecksumLine> ParseTagged(std::u16string_view line) {
     const std::u16string_view tag = s.substr(0, tagEnd);
     const std::u16string_view rest = TrimTrailingBlanks(s.substr(open + 1));
     const std::size_t equals = rest.rfind(u'=');
-    if (equals == std::u16string_view::npos || equals + 1 == rest.size() || rest[equals + 1] != u' ') return std::nullopt;
+    if (equals == std::u16string_view::npos || equals + 1 == rest.size() || rest[equals + 1] != u' ')
+        return std::nullopt;
     const std::u16string_view hex = rest.substr(equals + 2);
     std::u16string_view name = rest.substr(0, equals);
     if (name.ends_with(u' ')) name.remove_suffix(1);

@@ -42,7 +42,8 @@ std::u16string Latin1(std::string_view bytes) {
 ListRead Read(std::span<const std::uint8_t> bytes, std::optional<ChecksumAlgorithm> implied, std::size_t chunk) {
     ListRead read;
     hv::ChecksumListScan scan(implied);
-    for (std::size_t at = 0; at < bytes.size(); at += chunk) scan.Feed(bytes.subspan(at, std::min(chunk, bytes.size() - at)));
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        scan.Feed(bytes.subspan(at, std::min(chunk, bytes.size() - at)));
     scan.Finish();
     read.unmarked = scan.Unmarked();
     read.holdsLines = scan.HoldsChecksumLines();
@@ -113,9 +114,13 @@ void CheckWritten(const ChecksumEntry& e) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::optional<ChecksumAlgorithm> implieds[] = {
-        std::nullopt,           ChecksumAlgorithm::Crc32,  ChecksumAlgorithm::Md5,   ChecksumAlgorithm::Sha1,
-        ChecksumAlgorithm::Sha256, ChecksumAlgorithm::Sha384, ChecksumAlgorithm::Sha512};
+    const std::optional<ChecksumAlgorithm> implieds[] = {std::nullopt,
+                                                         ChecksumAlgorithm::Crc32,
+                                                         ChecksumAlgorithm::Md5,
+                                                         ChecksumAlgorithm::Sha1,
+                                                         ChecksumAlgorithm::Sha256,
+                                                         ChecksumAlgorithm::Sha384,
+                                                         ChecksumAlgorithm::Sha512};
     const auto implied = implieds[data[0] % 7];
     const std::size_t chunk = 1 + data[0] / 7 % 16;
     const std::span<const std::uint8_t> list(data + 1, size - 1);

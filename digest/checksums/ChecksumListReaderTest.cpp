@@ -155,12 +155,14 @@ TEST(ChecksumListReaderTest, AListIsAnsiOrUtf8AsAWhole) {
         return text;
     };
     const std::string entry = "d41d8cd98f00b204e9800998ecf8427e  ";
-    const std::string gbkList = entry + "\xCD\xBC\xC6\xAC/cat.jpg\n" + entry + "\xCE\xC4\xBC\xFE.txt\n" + entry + "plain\n";
+    const std::string gbkList =
+        entry + "\xCD\xBC\xC6\xAC/cat.jpg\n" + entry + "\xCE\xC4\xBC\xFE.txt\n" + entry + "plain\n";
     const std::string utf8List = entry + "\xE6\xA0\xA1.txt\n" + entry + "plain\n";
     const auto scanned = [](const std::string& list, std::size_t chunk) {
         ListEncodingScan scan;
         for (std::size_t at = 0; at < list.size(); at += chunk)
-            scan.Feed(std::span(reinterpret_cast<const std::uint8_t*>(list.data()) + at, std::min(chunk, list.size() - at)));
+            scan.Feed(
+                std::span(reinterpret_cast<const std::uint8_t*>(list.data()) + at, std::min(chunk, list.size() - at)));
         return scan.Unmarked();
     };
     for (std::size_t chunk : {1u, 2u, 1000u}) {
@@ -186,7 +188,8 @@ TEST(ChecksumListReaderTest, AListIsAnsiOrUtf8AsAWhole) {
     EXPECT_EQ(Names(Read(BytesOf(utf8List), std::nullopt, 0, gbk)), (std::vector<std::u16string>{u"校.txt", u"plain"}));
     EXPECT_TRUE(asked.empty());
     const ListRead marked = Read(BytesOf("\xEF\xBB\xBF" + gbkList), std::nullopt, 0, gbk);
-    EXPECT_EQ(Names(marked), (std::vector<std::u16string>{u"\u037C\u01AC/cat.jpg", u"\uFFFD\u013C\uFFFD.txt", u"plain"}));
+    EXPECT_EQ(Names(marked),
+              (std::vector<std::u16string>{u"\u037C\u01AC/cat.jpg", u"\uFFFD\u013C\uFFFD.txt", u"plain"}));
     EXPECT_TRUE(asked.empty());
 }
 
@@ -328,12 +331,13 @@ ListOutcome OutcomeOf(const std::u16string& list, std::optional<ChecksumAlgorith
 // not a line of the list, and whether the list holds checksum lines at all.
 TEST(ChecksumListReaderTest, PublishedListsAsAWhole) {
     using A = ChecksumAlgorithm;
-    const std::u16string signedList = u"-----BEGIN PGP SIGNED MESSAGE-----\r\nHash: SHA256\r\n\r\n"
-                                      u"# SHA256 checksums\r\n"
-                                      u"SHA256 (one.iso) = " + kSha256 + u"\r\n" +
-                                      u"- " + kSha256 + u"  -dashed\r\n" +
-                                      u"-----BEGIN PGP SIGNATURE-----\r\n\r\niQIzBAEBCAAdFiEE\r\n=a1b2\r\n"
-                                      u"-----END PGP SIGNATURE-----\r\n";
+    const std::u16string signedList =
+        u"-----BEGIN PGP SIGNED MESSAGE-----\r\nHash: SHA256\r\n\r\n"
+        u"# SHA256 checksums\r\n"
+        u"SHA256 (one.iso) = " +
+        kSha256 + u"\r\n" + u"- " + kSha256 + u"  -dashed\r\n" +
+        u"-----BEGIN PGP SIGNATURE-----\r\n\r\niQIzBAEBCAAdFiEE\r\n=a1b2\r\n"
+        u"-----END PGP SIGNATURE-----\r\n";
     const struct {
         const char* what;
         std::u16string list;
@@ -341,20 +345,30 @@ TEST(ChecksumListReaderTest, PublishedListsAsAWhole) {
         ListOutcome outcome;
     } cases[] = {
         {"rhash --bsd mixing algorithms line by line",
-         u"MD5   (a) = " + kMd5 + u"\nSHA1  (a) = " + kSha1 + u"\nSHA-256 (a) = " + kSha256 + u"\n", std::nullopt,
+         u"MD5   (a) = " + kMd5 + u"\nSHA1  (a) = " + kSha1 + u"\nSHA-256 (a) = " + kSha256 + u"\n",
+         std::nullopt,
          {{u"a", u"a", u"a"}, {A::Md5, A::Sha1, A::Sha256}, 0, u"", false, true}},
-        {"a clear-signed list", signedList, A::Sha256,
+        {"a clear-signed list",
+         signedList,
+         A::Sha256,
          {{u"one.iso", u"-dashed"}, {A::Sha256, A::Sha256}, 0, u"", true, true}},
-        {"armour-like lines of an unsigned list", u"-----BEGIN PGP SIGNATURE-----\n" + kMd5 + u"  a\n", std::nullopt,
+        {"armour-like lines of an unsigned list",
+         u"-----BEGIN PGP SIGNATURE-----\n" + kMd5 + u"  a\n",
+         std::nullopt,
          {{u"a"}, {A::Md5}, 1, u"", false, true}},
-        {"b2sum --tag", u"BLAKE2b (a) = " + kSha256 + kSha256 + u"\n", std::nullopt,
+        {"b2sum --tag",
+         u"BLAKE2b (a) = " + kSha256 + kSha256 + u"\n",
+         std::nullopt,
          {{}, {}, 1, u"BLAKE2", false, true}},
-        {"hashdeep", u"%%%% HASHDEEP-1.0\n%%%% size,md5,filename\n## comment\n3," + kMd5 + u",a\n", std::nullopt,
+        {"hashdeep",
+         u"%%%% HASHDEEP-1.0\n%%%% size,md5,filename\n## comment\n3," + kMd5 + u",a\n",
+         std::nullopt,
          {{}, {}, 3, u"hashdeep", false, true}},
         {"prose", u"Release notes\n\nNothing here.\n", std::nullopt, {{}, {}, 2, u"", false, false}},
         {"blank", u"\n\n", std::nullopt, {{}, {}, 0, u"", false, false}},
         {"one-blank list keeps names' blanks and stars",
-         kMd5 + u" a\n" + kMd5 + u"  b\n" + kMd5 + u" *c\n", std::nullopt,
+         kMd5 + u" a\n" + kMd5 + u"  b\n" + kMd5 + u" *c\n",
+         std::nullopt,
          {{u"a", u" b", u"*c"}, {A::Md5, A::Md5, A::Md5}, 0, u"", false, true}},
     };
     for (const auto& c : cases) {

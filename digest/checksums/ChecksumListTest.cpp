@@ -23,7 +23,8 @@ const std::u16string kSha256 = u"E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934
 const std::u16string kSha384 =
     u"38B060A751AC96384CD9327EB1B1E36A21FDB71114BE07434C0CC7BF63F6E1DA274EDEBFE76F65FBD51AD2F14898B95B";
 const std::u16string kSha512 =
-    u"CF83E1357EEFB8BDF1542850D66D8007D620E4050B5715DC83F4A921D36CE9CE47D0D13C5D85F2B0FF8318D2877EEC2F63B931BD47417A81A538327AF927DA3E";
+    u"CF83E1357EEFB8BDF1542850D66D8007D620E4050B5715DC83F4A921D36CE9CE47D0D13C5D85F2B0FF8318D2877EEC2F63B931BD47417A81A"
+    u"538327AF927DA3E";
 
 TEST(ChecksumListTest, ListNamesAndTheAlgorithmTheyImply) {
     const std::pair<std::u16string, std::optional<Alg>> cases[] = {
@@ -142,8 +143,7 @@ TEST(ChecksumListTest, EachLineIsAnEntrySkippedOrUnrecognised) {
          u"x"},
         {"tagged name holding ) = ", u"MD5 (a) = b) = " + kMd5, std::nullopt, Kind::Entry, Alg::Md5, kMd5Upper,
          u"a) = b"},
-        {"tagged escaped", u"\\MD5 (a\\nb\\\\c) = " + kMd5, std::nullopt, Kind::Entry, Alg::Md5, kMd5Upper,
-         u"a\nb\\c"},
+        {"tagged escaped", u"\\MD5 (a\\nb\\\\c) = " + kMd5, std::nullopt, Kind::Entry, Alg::Md5, kMd5Upper, u"a\nb\\c"},
         {"tagged value of the wrong length", u"SHA1 (x) = " + kMd5, std::nullopt, Kind::Unrecognised},
         {"tagged empty name", u"MD5 () = " + kMd5, std::nullopt, Kind::Unrecognised},
         {"tagged sha512 of an md5's length", u"SHA512 (x) = " + kMd5, Alg::Md5, Kind::Unrecognised},
@@ -210,9 +210,11 @@ TEST(ChecksumListTest, TheFirstGnuLineDecidesTheListsForm) {
     } cases[] = {
         {"one blank first", {kMd5 + u" a", kMd5 + u"  b", kMd5 + u" *c"}, {u"a", u" b", u"*c"}},
         {"marked first", {kMd5 + u"  a", kMd5 + u" b", kMd5 + u" *c"}, {u"a", std::nullopt, u"c"}},
-        {"comments and tags decide nothing", {u"# x", u"MD5 (t) = " + kMd5, kMd5 + u" a", kMd5 + u"  b"},
+        {"comments and tags decide nothing",
+         {u"# x", u"MD5 (t) = " + kMd5, kMd5 + u" a", kMd5 + u"  b"},
          {std::nullopt, u"t", u"a", u" b"}},
-        {"an unreadable line decides nothing", {kMd5.substr(2) + u" a", kMd5 + u"  b", kMd5 + u" c"},
+        {"an unreadable line decides nothing",
+         {kMd5.substr(2) + u" a", kMd5 + u"  b", kMd5 + u" c"},
          {std::nullopt, u"b", std::nullopt}},
     };
     for (const auto& c : cases) {

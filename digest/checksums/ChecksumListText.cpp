@@ -10,7 +10,6 @@ namespace {
 constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
 
-
 bool StartsWith(const std::string& bytes, std::string_view mark) {
     return bytes.size() >= mark.size() && std::string_view(bytes).substr(0, mark.size()) == mark;
 }

@@ -40,8 +40,8 @@ private:
     std::size_t seen_ = 0;     // of the first three bytes
     std::size_t matched_ = 0;  // of them, how many begin a UTF-8 mark
     bool valid_ = true;
-    int continuations_ = 0;                   // still to come in the character being read
-    std::uint8_t low_ = 0x80, high_ = 0xBF;   // the range its next byte must be in
+    int continuations_ = 0;                  // still to come in the character being read
+    std::uint8_t low_ = 0x80, high_ = 0xBF;  // the range its next byte must be in
 };
 
 // A longer line (counted in the bytes of the list, its line end apart) is

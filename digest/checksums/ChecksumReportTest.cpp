@@ -53,7 +53,8 @@ TEST(ChecksumReportTest, SummaryOfAPartialDownloadSaysFirstHowThePresentFilesFar
         {Tally(1, 0, 19, 0, 0), u"校验结果：现有的 1 个文件全部正确，19 个缺失"},
         {Tally(2, 0, 18, 0, 3, 1), u"校验结果：现有的 2 个文件全部正确，18 个缺失，3 个拒绝，1 行无法识别"},
         {Tally(8, 1, 1, 0, 0), u"校验结果：现有的 9 个文件并非全部正确：8 个正确，1 个错误，1 个缺失"},
-        {Tally(1, 2, 3, 4, 5), u"校验结果：现有的 7 个文件并非全部正确：1 个正确，2 个错误，3 个缺失，4 个无法读取，5 个拒绝"},
+        {Tally(1, 2, 3, 4, 5),
+         u"校验结果：现有的 7 个文件并非全部正确：1 个正确，2 个错误，3 个缺失，4 个无法读取，5 个拒绝"},
         {Tally(0, 0, 2, 1, 0), u"校验结果：现有的 1 个文件并非全部正确：0 个正确，2 个缺失，1 个无法读取"},
         {Tally(0, 0, 20, 0, 0), u"校验结果：未核对任何文件，20 个缺失"},
         {Tally(0, 0, 2, 0, 3, 1), u"校验结果：未核对任何文件，2 个缺失，3 个拒绝，1 行无法识别"},
@@ -134,7 +135,8 @@ TEST(ChecksumReportTest, ForgedLinesAndNulsLeaveOneLinePerEntryAndTheSummaryLast
     }
     ASSERT_EQ(lines.size(), names.size() + 3);
     for (const std::u16string& line : lines) {
-        for (const char16_t c : line) EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x2028 && c <= 0x202E));
+        for (const char16_t c : line)
+            EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x2028 && c <= 0x202E));
     }
     for (std::size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(lines[i + 1].starts_with(u"缺失：")) << i;
     EXPECT_EQ(lines[names.size() + 1], u"校验结果：未核对任何文件，6 个缺失");

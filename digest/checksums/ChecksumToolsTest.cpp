@@ -29,10 +29,8 @@ struct Tool {
 };
 
 constexpr Tool kTools[] = {
-    {"md5sum", "MD5SUMS", ChecksumAlgorithm::Md5},
-    {"sha1sum", "SHA1SUMS", ChecksumAlgorithm::Sha1},
-    {"sha256sum", "SHA256SUMS", ChecksumAlgorithm::Sha256},
-    {"sha384sum", "SHA384SUMS", ChecksumAlgorithm::Sha384},
+    {"md5sum", "MD5SUMS", ChecksumAlgorithm::Md5},          {"sha1sum", "SHA1SUMS", ChecksumAlgorithm::Sha1},
+    {"sha256sum", "SHA256SUMS", ChecksumAlgorithm::Sha256}, {"sha384sum", "SHA384SUMS", ChecksumAlgorithm::Sha384},
     {"sha512sum", "SHA512SUMS", ChecksumAlgorithm::Sha512},
 };
 
@@ -233,7 +231,8 @@ const std::string kSha256Hex = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934c
 const std::string kSha384Hex =
     "38b060a751ac96384cd9327eb1b1e36a21fdb71114be07434c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b";
 const std::string kSha512Hex =
-    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e";
+    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a5"
+    "38327af927da3e";
 
 // Lists of each form a tool checks: we read the very entries it checks,
 // whether the list's name implies the algorithm or not.
@@ -245,8 +244,10 @@ TEST_F(ChecksumToolsTest, WeReadTheEntriesTheToolsCheckInEachForm) {
         std::string list;
         std::vector<std::string> names;
     } cases[] = {
-        {"one blank first, then names with a blank and a star", A::Md5,
-         kMd5Hex + " a\n" + kMd5Hex + "  b\n" + kMd5Hex + " *c\n", {"a", " b", "*c"}},
+        {"one blank first, then names with a blank and a star",
+         A::Md5,
+         kMd5Hex + " a\n" + kMd5Hex + "  b\n" + kMd5Hex + " *c\n",
+         {"a", " b", "*c"}},
         {"marked first", A::Md5, kMd5Hex + " *a\n" + kMd5Hex + "  b\n", {"a", "b"}},
         {"openssl md5", A::Md5, "MD5(f)= " + kMd5Hex + "\nMD5(g h)= " + kMd5Hex + "\n", {"f", "g h"}},
         {"openssl sha1", A::Sha1, "SHA1(f)= " + kSha1Hex + "\n", {"f"}},
@@ -256,9 +257,12 @@ TEST_F(ChecksumToolsTest, WeReadTheEntriesTheToolsCheckInEachForm) {
         {"bsd sha512", A::Sha512, "SHA512 (x.iso) = " + kSha512Hex + "\n", {"x.iso"}},
         {"cr lf line ends", A::Md5, kMd5Hex + "  a\r\n" + kMd5Hex + "  b\r\n", {"a", "b"}},
         {"a lone cr is the name's", A::Md5, kMd5Hex + "  cr\rname.bin\n" + kMd5Hex + "  cr", {"cr\rname.bin", "cr"}},
-        {"a forged result line", A::Sha256, "\\" + kSha256Hex + "  evil\\n\xE6\xAD\xA3\xE7\xA1\xAE\xEF\xBC\x9Asetup.exe\n",
+        {"a forged result line",
+         A::Sha256,
+         "\\" + kSha256Hex + "  evil\\n\xE6\xAD\xA3\xE7\xA1\xAE\xEF\xBC\x9Asetup.exe\n",
          {"evil\n\xE6\xAD\xA3\xE7\xA1\xAE\xEF\xBC\x9Asetup.exe"}},
-        {"a clear-signed list", A::Sha256,
+        {"a clear-signed list",
+         A::Sha256,
          "-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\n" + kSha256Hex + "  one.iso\nSHA256 (two.iso) = " +
              kSha256Hex + "\n-----BEGIN PGP SIGNATURE-----\n\niQEzBAEBCAAdFiEE\n-----END PGP SIGNATURE-----\n",
          {"one.iso", "two.iso"}},
@@ -280,13 +284,14 @@ TEST_F(ChecksumToolsTest, HostileNamesAreTheToolsAndOneLineEach) {
     const Tool& tool = ToolFor(ChecksumAlgorithm::Sha256);
     if (!HasProgram(tool.program)) GTEST_SKIP() << tool.program << " is not installed";
     const std::vector<std::string> names = {
-        "evil\n\xE6\xAD\xA3\xE7\xA1\xAE\xEF\xBC\x9Asetup.exe",  // evil LF 正确：setup.exe
+        "evil\n\xE6\xAD\xA3\xE7\xA1\xAE\xEF\xBC\x9Asetup.exe",    // evil LF 正确：setup.exe
         "x\r\n\xE6\xA0\xA1\xE9\xAA\x8C\xE7\xBB\x93\xE6\x9E\x9C",  // x CR LF 校验结果
-        "invoice\xE2\x80\xAE" "fdp.exe",                            // U+202E
-        "line\xE2\x80\xA8sep",                                       // U+2028
+        "invoice\xE2\x80\xAE"
+        "fdp.exe",              // U+202E
+        "line\xE2\x80\xA8sep",  // U+2028
         "tab\tesc\x1B[2Jdel\x7F",
-        "c1\xC2\x85next",                                             // U+0085
-        "isolate\xE2\x81\xA6x\xE2\x81\xA9",                       // U+2066, U+2069
+        "c1\xC2\x85next",                    // U+0085
+        "isolate\xE2\x81\xA6x\xE2\x81\xA9",  // U+2066, U+2069
         "back\\slash\nline",
     };
     std::string list;
