@@ -45,6 +45,8 @@ DigestKind KindOf(ChecksumAlgorithm algorithm) {
         case ChecksumAlgorithm::Md5: return DigestKind::Md5;
         case ChecksumAlgorithm::Sha1: return DigestKind::Sha1;
         case ChecksumAlgorithm::Sha256: return DigestKind::Sha256;
+        case ChecksumAlgorithm::Sha384: return DigestKind::Sha384;
+        case ChecksumAlgorithm::Sha512: return DigestKind::Sha512;
     }
     return DigestKind::Md5;
 }
@@ -73,14 +75,20 @@ public:
     }
     bool Opened() const { return static_cast<bool>(file_); }
 
-    // Feeds the next chunk to `reader`; false at the end of the list, or
-    // once `stop` asks.
-    bool FeedNext(ChecksumListReader& reader, StopToken stop) {
+    // Feeds the next chunk to `reader` (a ChecksumListReader or the first
+    // pass's ChecksumListScan); false at the end of the list, or once `stop` asks.
+    template <class Reader>
+    bool FeedNext(Reader& reader, StopToken stop) {
         DWORD got = 0;
         if (!file_ || stop.StopRequested() || !::ReadFile(file_.Get(), buffer_.data(), kListChunkBytes, &got, nullptr) || got == 0) return false;
         read_ += got;
         reader.Feed(std::span(buffer_.data(), got));
         return true;
+    }
+    // Back to the list's start, after the first pass.
+    bool Rewind() {
+        read_ = 0;
+        return file_ && ::SetFilePointerEx(file_.Get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN);
     }
     // How much of the list has been read.
     double Share() const { return size_ > 0 ? std::min(1.0, static_cast<double>(read_) / static_cast<double>(size_)) : 1.0; }
@@ -136,9 +144,13 @@ EntryResult ResultOf(const ChecksumEntry& entry, const std::u16string& path, con
 // each entry's line, and after the last the summary.
 class ListItems final : public RunItems {
 public:
-    ListItems(Common_MD5_View& view, const std::u16string& listPath, ListFile& list, TextConverter shown)
-        : view_(view), listFolder_(ParentFolderName(listPath)), list_(list),
-          reader_(ChecksumListAlgorithm(listPath), AnsiText), shown_(std::move(shown)) {}
+    ListItems(Common_MD5_View& view, const std::u16string& listPath, ListFile& list, UnmarkedText unmarked,
+              TextConverter shown)
+        : view_(view),
+          listFolder_(ParentFolderName(listPath)),
+          list_(list),
+          reader_(ChecksumListAlgorithm(listPath), AnsiText, unmarked),
+          shown_(std::move(shown)) {}
 
     std::optional<Batch> NextBatch(ReportRun& run) override {
         if (pending_.empty()) ReadEntries(run);
@@ -174,8 +186,11 @@ public:
         if (view_.OnChecksumEntryVerified) view_.OnChecksumEntryVerified();
     }
     std::u16string Summary(bool stopped, std::size_t) override {
+        if (entriesRead_ == 0 && !stopped)
+            return NoUsableLineSummary(reader_.UnreadFormat(), reader_.UnrecognisedLines(), shown_);
         tally_.stopped = stopped;
         tally_.unrecognisedLines = reader_.UnrecognisedLines();
+        tally_.signatureUnchecked = reader_.Signed();
         return ChecksumSummaryLines(tally_, shown_);
     }
 
@@ -231,14 +246,25 @@ void Common_MD5_View::VerifyOneList(const std::u16string& given) {
     ReportRun run(ReportRun::Kind::List, hwnd_, Text1, unshown_, InputLookEveryMs);
     RunScope scope(*this, run);
     const TextConverter shown = ShownConverter();
-    run.Add(ChecksumListLine(listPath, shown));
+    const ChecksumListName naming = ChecksumListNameOf(listPath).value_or(ChecksumListName{});
     ListFile list(listPath);
-    if (!list.Opened()) {
-        run.Add(Shown(kListUnreadable) + kLineEnd + kLineEnd);
+    const auto endWith = [&](const std::u16string& lines) {
+        run.Add(ChecksumListLine(listPath, shown) + lines);
         run.Show();
-        return;
-    }
-    ListItems items(*this, listPath, list, shown);
+    };
+    if (!list.Opened()) return endWith(Shown(kListUnreadable) + kLineEnd + kLineEnd);
+    if (!naming.unreadFormat.empty()) return endWith(NoUsableLineSummary(naming.unreadFormat, 0, shown));
+    // A first pass tells the encoding of the whole list, and whether a file
+    // of a name plain text also has is a list at all: if not, its block
+    // above was all there is to say.
+    ChecksumListScan scan(naming.algorithm, naming.onlyWhenItHoldsLines);
+    while (list.FeedNext(scan, run.Token()))
+        if (!run.LookAtInput()) return;
+    scan.Finish();
+    if (naming.onlyWhenItHoldsLines && !scan.HoldsChecksumLines()) return;
+    if (!list.Rewind()) return endWith(Shown(kListUnreadable) + kLineEnd + kLineEnd);
+    run.Add(ChecksumListLine(listPath, shown));
+    ListItems items(*this, listPath, list, scan.Unmarked(), shown);
     run.Run(items);
 }
 

@@ -10,7 +10,7 @@
 namespace hv {
 
 // The digests a block can carry.
-enum class DigestKind { Crc32, Md5, Sha1, Sha256 };
+enum class DigestKind { Crc32, Md5, Sha1, Sha256, Sha384, Sha512 };
 
 // Check-box states as the report read them: 0 unchecked, 1 checked, 2 greyed.
 struct ReportOptions {
@@ -50,6 +50,7 @@ struct FileValues {
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
     std::optional<std::u16string> sha256;  // only when an expected value asked for it
+    std::optional<std::u16string> sha384, sha512;
     // The file was not read to its end: no digest line, the stopped line instead.
     bool stopped = false;
 };

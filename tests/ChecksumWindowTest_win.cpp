@@ -269,8 +269,16 @@ TEST_F(ChecksumWindowTest, MalformedAndHostileLists) {
     }
     list += hash + "folder\r\n";  // a folder, CR LF
     lines.push_back({u"无法读取：", u"folder"});
-    list += hash + "Z:\\dev\\zero\r";  // a device under Wine, CR
+    list += hash + "Z:\\dev\\zero\n";  // a device under Wine
     lines.push_back({u"无法读取：", u"Z:\\dev\\zero"});
+    // A lone CR is the name's: "cr", another file, is never checked. Names
+    // that would forge a result line or hold a NUL are shown escaped.
+    list += hash + "cr\rabc.txt\n";
+    lines.push_back({u"拒绝：", u"cr\\rabc.txt"});
+    list += "\\" + hash + "evil\\n正确：abc.txt\n";
+    lines.push_back({u"拒绝：", u"evil\\n正确：abc.txt"});
+    list += hash + std::string("nul\0abc.txt\n", 12);
+    lines.push_back({u"拒绝：", u"nul\\u0000abc.txt"});
     list += hash + "gone.txt\n" + hash + "nodir\\gone.txt\n";
     lines.push_back({u"缺失：", u"gone.txt"});
     lines.push_back({u"缺失：", u"nodir\\gone.txt"});
@@ -281,7 +289,9 @@ TEST_F(ChecksumWindowTest, MalformedAndHostileLists) {
     list += std::string(40, '0') + "  abc.txt\n";  // a SHA1's length in an MD5 list
     list += "900150983cd24fb0d6963f7d28e17f7";    // cut in its middle, at the end
     const std::u16string path = scratch_.Write(u"hostile.md5", Bytes(list));
-    EXPECT_EQ(VerificationOf(path), Verification(path, lines, u"1 个正确，2 个缺失，2 个无法读取，17 个拒绝，3 行无法识别"));
+    EXPECT_EQ(VerificationOf(path),
+              Verification(path, lines,
+                           u"现有的 3 个文件并非全部正确：1 个正确，2 个缺失，2 个无法读取，20 个拒绝，3 行无法识别"));
 
     // A last line without its line end still counts.
     const std::u16string unended = scratch_.Write(u"unended.md5", Bytes(hash + "abc.txt"));
@@ -300,7 +310,55 @@ TEST_F(ChecksumWindowTest, AHugeListWithoutLineEndsIsOneUnrecognisedLine) {
         ASSERT_TRUE(::SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN));
         ASSERT_TRUE(::SetEndOfFile(file.Get()));
     }
-    EXPECT_EQ(VerificationOf(path), Verification(path, {}, u"0 个正确，1 行无法识别"));
+    EXPECT_EQ(VerificationOf(path), Verification(path, {}, u"没有可用的校验行（1 行无法识别），未核对任何文件"));
+}
+
+// Lists as projects publish them: names of their own, tags padded and mixing
+// algorithms, clear-signed, partly downloaded; files with a list's name that
+// hold no checksum line, and lists of formats not read.
+TEST_F(ChecksumWindowTest, PublishedLists) {
+    scratch_.Write(u"abc.txt", Bytes("abc"));
+    const std::string sha256 = Utf8(kAbcSha256);
+    const std::string padded = "MD5   (abc.txt) = " + kAbcMd5 + "\nSHA1  (abc.txt) = " + kAbcSha1 + "\n";
+    const std::string signedList = "-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\nSHA256 (abc.txt) = " + sha256 +
+                                   "\n-----BEGIN PGP SIGNATURE-----\n\niQEzBAEBCAAd\n-----END PGP SIGNATURE-----\n";
+    std::string partial = sha256 + "  abc.txt\n";
+    for (int i = 0; i < 19; ++i) partial += sha256 + "  part" + std::to_string(i) + ".iso\n";
+    std::vector<Line> partialLines{{u"正确：", u"abc.txt"}};
+    for (int i = 0; i < 19; ++i)
+        partialLines.push_back({u"缺失：", u"part" + U16(std::to_wstring(i).c_str()) + u".iso"});
+    const struct {
+        const char16_t* name;
+        std::string bytes;
+        std::vector<Line> lines;
+        std::u16string summary;  // empty: no verification at all
+    } cases[] = {
+        {u"rhash.md5sum", padded, {{u"正确：", u"abc.txt"}, {u"正确：", u"abc.txt"}}, u"2 个正确"},
+        {u"openssl_checksums.txt", "MD5(abc.txt)= " + kAbcMd5 + "\n", {{u"正确：", u"abc.txt"}}, u"1 个正确"},
+        {u"Fedora-39-x86_64-CHECKSUM", signedList, {{u"正确：", u"abc.txt"}}, u"1 个正确，签名未核对"},
+        {u"SHA256SUMS.txt", partial, partialLines, u"现有的 1 个文件全部正确，19 个缺失"},
+        {u"SHA256SUMS", sha256 + "  gone.iso\n", {{u"缺失：", u"gone.iso"}}, u"未核对任何文件，1 个缺失"},
+        {u"release.sha256", "Nothing to see.\n", {}, u"没有可用的校验行（1 行无法识别），未核对任何文件"},
+        {u"tool_checksums.txt",
+         "BLAKE2b (abc.txt) = " + sha256 + sha256 + "\n",
+         {},
+         u"这是 BLAKE2 格式的校验文件，本程序不读这种格式（1 行无法识别），未核对任何文件"},
+        {u"B2SUMS",
+         sha256 + sha256 + "  abc.txt\n",
+         {},
+         u"这是 BLAKE2 格式的校验文件，本程序不读这种格式，未核对任何文件"},
+        {u"checksums.txt", "Release notes: nothing here.\n", {}, u""},
+        {u"CHECKSUMS", "", {}, u""},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = scratch_.Write(c.name, Bytes(c.bytes));
+        SCOPED_TRACE(Utf8(path));
+        if (c.summary.empty()) {
+            EXPECT_TRUE(VerificationOf(path).starts_with(u"<no verification>")) << "an ordinary file's block alone";
+        } else {
+            EXPECT_EQ(VerificationOf(path), Verification(path, c.lines, c.summary));
+        }
+    }
 }
 
 // The same entries in each encoding a list comes in, tagged lines mixing

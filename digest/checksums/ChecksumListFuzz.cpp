@@ -1,7 +1,8 @@
 // libFuzzer target of the checksum list reader. The first byte chooses the
 // algorithm the list's name implies and the size of the chunks; the rest is
-// the list. However it is cut into chunks, a list must read the same; every
-// entry must be well formed; a name that resolves must resolve to a plain
+// the list. However it is cut into chunks, a list must read the same, and so
+// must its first pass; every entry must be well formed and shown as one line
+// that nothing turns around; a name that resolves must resolve to a plain
 // local path that resolves to itself; and every name our writers accept must
 // read back unchanged.
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "digest/checksums/ChecksumListReader.hpp"
 #include "digest/checksums/ChecksumNames.hpp"
+#include "digest/checksums/ChecksumReport.hpp"
 #include "digest/checksums/ChecksumWrite.hpp"
 
 namespace {
@@ -24,6 +26,10 @@ using hv::ChecksumEntry;
 struct ListRead {
     std::vector<ChecksumEntry> entries;
     std::size_t unrecognised = 0;
+    std::u16string unreadFormat;
+    bool signedList = false;
+    hv::UnmarkedText unmarked = hv::UnmarkedText::Utf8;
+    bool holdsLines = false;
     bool operator==(const ListRead&) const = default;
 };
 
@@ -34,8 +40,14 @@ std::u16string Latin1(std::string_view bytes) {
 }
 
 ListRead Read(std::span<const std::uint8_t> bytes, std::optional<ChecksumAlgorithm> implied, std::size_t chunk) {
-    hv::ChecksumListReader reader(implied, Latin1);
     ListRead read;
+    hv::ChecksumListScan scan(implied);
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        scan.Feed(bytes.subspan(at, std::min(chunk, bytes.size() - at)));
+    scan.Finish();
+    read.unmarked = scan.Unmarked();
+    read.holdsLines = scan.HoldsChecksumLines();
+    hv::ChecksumListReader reader(implied, Latin1, read.unmarked);
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
         reader.Feed(bytes.subspan(at, std::min(chunk, bytes.size() - at)));
         while (auto e = reader.Next()) read.entries.push_back(std::move(*e));
@@ -44,15 +56,25 @@ ListRead Read(std::span<const std::uint8_t> bytes, std::optional<ChecksumAlgorit
     reader.Finish();
     while (auto e = reader.Next()) read.entries.push_back(std::move(*e));
     read.unrecognised = reader.UnrecognisedLines();
+    read.unreadFormat = reader.UnreadFormat();
+    read.signedList = reader.Signed();
+    if (reader.EntriesRead() != read.entries.size()) std::abort();
     return read;
 }
 
 bool IsUpperHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
 
+bool BreaksOrTurns(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 void CheckEntry(const ChecksumEntry& e) {
     if (e.name.empty() || e.hex.size() != hv::HexDigitCount(e.algorithm) ||
         !std::all_of(e.hex.begin(), e.hex.end(), IsUpperHex))
         std::abort();
+    const std::u16string line = hv::EntryResultLine(hv::EntryResult::Correct, e.name);
+    if (std::any_of(line.begin(), line.end() - 2, BreaksOrTurns)) std::abort();
 }
 
 void CheckResolved(const std::u16string& name) {
@@ -92,15 +114,20 @@ void CheckWritten(const ChecksumEntry& e) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::optional<ChecksumAlgorithm> implieds[] = {std::nullopt, ChecksumAlgorithm::Crc32,
-                                                         ChecksumAlgorithm::Md5, ChecksumAlgorithm::Sha1,
-                                                         ChecksumAlgorithm::Sha256};
-    const auto implied = implieds[data[0] % 5];
-    const std::size_t chunk = 1 + data[0] / 5 % 16;
+    const std::optional<ChecksumAlgorithm> implieds[] = {std::nullopt,
+                                                         ChecksumAlgorithm::Crc32,
+                                                         ChecksumAlgorithm::Md5,
+                                                         ChecksumAlgorithm::Sha1,
+                                                         ChecksumAlgorithm::Sha256,
+                                                         ChecksumAlgorithm::Sha384,
+                                                         ChecksumAlgorithm::Sha512};
+    const auto implied = implieds[data[0] % 7];
+    const std::size_t chunk = 1 + data[0] / 7 % 16;
     const std::span<const std::uint8_t> list(data + 1, size - 1);
 
     const ListRead whole = Read(list, implied, std::max<std::size_t>(list.size(), 1));
     if (Read(list, implied, chunk) != whole) std::abort();
+    if (!whole.entries.empty() && !whole.holdsLines) std::abort();
     for (const ChecksumEntry& e : whole.entries) {
         CheckEntry(e);
         CheckResolved(e.name);

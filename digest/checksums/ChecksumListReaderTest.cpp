@@ -35,8 +35,8 @@ struct ListRead {
 // Reads `bytes` in chunks of `chunk` bytes (0: all at once), taking the
 // entries after every chunk as the window does.
 ListRead Read(const Bytes& bytes, std::optional<ChecksumAlgorithm> implied, std::size_t chunk = 0,
-              AnsiDecoder ansi = {}) {
-    ChecksumListReader reader(implied, std::move(ansi));
+              AnsiDecoder ansi = {}, UnmarkedText unmarked = UnmarkedText::Utf8) {
+    ChecksumListReader reader(implied, std::move(ansi), unmarked);
     ListRead read;
     const auto drain = [&] {
         while (auto e = reader.Next()) read.entries.push_back(std::move(*e));
@@ -68,9 +68,9 @@ std::vector<std::size_t> LineNumbers(const ListRead& read) {
 const std::u16string kMd5 = u"d41d8cd98f00b204e9800998ecf8427e";
 
 // A list touching every line form and line end, with a comment, a blank
-// line, an unrecognised line and a last line without its line end.
+// line, an unrecognised line holding a CR and a last line without its line end.
 const std::u16string kMixedList = u"# release 校验\r\n" + kMd5 + u"  a b.txt\r\n\r\n" + kMd5 + u" *数据/文件.bin\n" +
-                                  u"nonsense\r" + u"MD5 (z\u00e9.txt) = " + kMd5 + u"\n" + kMd5 + u"  last\U0001F600";
+                                  u"non\rsense\n" + u"MD5 (z\u00e9.txt) = " + kMd5 + u"\n" + kMd5 + u"  last\U0001F600";
 
 TEST(ChecksumListReaderTest, EveryEncodingAndEveryChunkingReadsTheSameList) {
     const std::vector<std::u16string> names{u"a b.txt", u"数据/文件.bin", u"z\u00e9.txt", u"last\U0001F600"};
@@ -96,44 +96,57 @@ TEST(ChecksumListReaderTest, EveryEncodingAndEveryChunkingReadsTheSameList) {
     }
 }
 
+// Only LF ends a line; a CR is the line end's only just before an LF.
 TEST(ChecksumListReaderTest, LineEndsAndTheLastLine) {
     const std::string entry = "d41d8cd98f00b204e9800998ecf8427e  ";
     struct Case {
         const char* what;
         std::string list;
+        std::vector<std::u16string> names;
         std::vector<std::size_t> lines;
+        std::size_t unrecognised = 0;
     };
     const Case cases[] = {
-        {"lf", entry + "a\n" + entry + "b\n", {1, 2}},
-        {"cr lf", entry + "a\r\n" + entry + "b\r\n", {1, 2}},
-        {"cr", entry + "a\r" + entry + "b\r", {1, 2}},
-        {"cr cr lf is a blank line between", entry + "a\r\r\n" + entry + "b", {1, 3}},
-        {"lf cr is two line ends", entry + "a\n\r" + entry + "b", {1, 3}},
-        {"no last line end", entry + "a\n" + entry + "b", {1, 2}},
-        {"a last cr", entry + "a\n" + entry + "b\r", {1, 2}},
+        {"lf", entry + "a\n" + entry + "b\n", {u"a", u"b"}, {1, 2}},
+        {"cr lf", entry + "a\r\n" + entry + "b\r\n", {u"a", u"b"}, {1, 2}},
+        {"a lone cr is the name's", entry + "cr\rname.bin\n" + entry + "b", {u"cr\rname.bin", u"b"}, {1, 2}},
+        {"cr cr lf keeps one", entry + "a\r\r\n" + entry + "b", {u"a\r", u"b"}, {1, 2}},
+        {"lf cr starts the next line", entry + "a\n\r" + entry + "b", {u"a"}, {1}, 1},
+        {"cr only: one line", entry + "a\r" + entry + "b\r", {u"a\r" + std::u16string(kMd5) + u"  b\r"}, {1}},
+        {"no last line end", entry + "a\n" + entry + "b", {u"a", u"b"}, {1, 2}},
+        {"a last cr is the name's", entry + "a\n" + entry + "b\r", {u"a", u"b\r"}, {1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (std::size_t chunk : {0u, 1u}) {
-            const ListRead read = Read(BytesOf(c.list), std::nullopt, chunk);
-            EXPECT_EQ(Names(read), (std::vector<std::u16string>{u"a", u"b"}));
-            EXPECT_EQ(LineNumbers(read), c.lines);
-            EXPECT_EQ(read.unrecognised, 0u);
+        for (const bool utf16 : {false, true}) {
+            const Bytes bytes = utf16 ? Utf16Bytes(*DecodeUtf8Strict(c.list), true) : BytesOf(c.list);
+            for (std::size_t chunk : {0u, 1u}) {
+                const ListRead read = Read(bytes, std::nullopt, chunk);
+                EXPECT_EQ(Names(read), c.names);
+                EXPECT_EQ(LineNumbers(read), c.lines);
+                EXPECT_EQ(read.unrecognised, c.unrecognised);
+            }
         }
     }
 }
 
-// Without a mark, a line that is not UTF-8 is text of the ANSI code page,
-// decided line by line; a mark says UTF-8 for every line.
-TEST(ChecksumListReaderTest, LinesThatAreNotUtf8GoThroughTheAnsiDecoder) {
+// Without a mark, a list is UTF-8 only when all of it is: otherwise every
+// line is text of the ANSI code page, those whose bytes happen to be UTF-8
+// too. A mark says UTF-8 for every line.
+TEST(ChecksumListReaderTest, AListIsAnsiOrUtf8AsAWhole) {
     std::vector<std::string> asked;
-    // Stands in for code page 936, where "\xCE\xC4\xBC\xFE" is 文件.
+    // Stands in for code page 936, where "\xCD\xBC\xC6\xAC" is 图片 (and,
+    // as UTF-8, "ͼƬ") and "\xCE\xC4\xBC\xFE" is 文件 (and no UTF-8).
     const AnsiDecoder gbk = [&asked](std::string_view bytes) {
         asked.emplace_back(bytes);
+        const std::pair<std::string_view, char16_t> pairs[] = {
+            {"\xCD\xBC", u'图'}, {"\xC6\xAC", u'片'}, {"\xCE\xC4", u'文'}, {"\xBC\xFE", u'件'}};
         std::u16string text;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes.substr(i, 2) == "\xCE\xC4" || bytes.substr(i, 2) == "\xBC\xFE") {
-                text += bytes[i] == '\xCE' ? u'文' : u'件';
+            const auto pair = std::find_if(std::begin(pairs), std::end(pairs),
+                                           [&](const auto& p) { return bytes.substr(i, 2) == p.first; });
+            if (pair != std::end(pairs)) {
+                text += pair->second;
                 ++i;
             } else {
                 text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
@@ -142,23 +155,42 @@ TEST(ChecksumListReaderTest, LinesThatAreNotUtf8GoThroughTheAnsiDecoder) {
         return text;
     };
     const std::string entry = "d41d8cd98f00b204e9800998ecf8427e  ";
-    // 校.txt in UTF-8, 文件.txt in code page 936, ASCII.
-    const std::string list = entry + "\xE6\xA0\xA1.txt\n" + entry + "\xCE\xC4\xBC\xFE.txt\n" + entry + "plain\n";
+    const std::string gbkList =
+        entry + "\xCD\xBC\xC6\xAC/cat.jpg\n" + entry + "\xCE\xC4\xBC\xFE.txt\n" + entry + "plain\n";
+    const std::string utf8List = entry + "\xE6\xA0\xA1.txt\n" + entry + "plain\n";
+    const auto scanned = [](const std::string& list, std::size_t chunk) {
+        ListEncodingScan scan;
+        for (std::size_t at = 0; at < list.size(); at += chunk)
+            scan.Feed(
+                std::span(reinterpret_cast<const std::uint8_t*>(list.data()) + at, std::min(chunk, list.size() - at)));
+        return scan.Unmarked();
+    };
+    for (std::size_t chunk : {1u, 2u, 1000u}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(scanned(gbkList, chunk), UnmarkedText::Ansi);
+        EXPECT_EQ(scanned(utf8List, chunk), UnmarkedText::Utf8);
+        EXPECT_EQ(scanned("\xEF\xBB\xBF" + gbkList, chunk), UnmarkedText::Utf8);
+        EXPECT_EQ(scanned("\xEF\xBBx\n", chunk), UnmarkedText::Ansi) << "half a mark is no mark";
+    }
+    // Ill-formed UTF-8 of every kind: overlong, a surrogate, above U+10FFFF, cut short.
+    for (const std::string bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE6\xA0\n"}) {
+        EXPECT_EQ(scanned(entry + bad + "\n", 1), UnmarkedText::Ansi);
+    }
+
     for (std::size_t chunk : {0u, 1u}) {
         asked.clear();
-        const ListRead read = Read(BytesOf(list), std::nullopt, chunk, gbk);
-        EXPECT_EQ(Names(read), (std::vector<std::u16string>{u"校.txt", u"文件.txt", u"plain"}));
-        EXPECT_EQ(asked, std::vector<std::string>{entry + "\xCE\xC4\xBC\xFE.txt"});
+        const ListRead read = Read(BytesOf(gbkList), std::nullopt, chunk, gbk, scanned(gbkList, 7));
+        EXPECT_EQ(Names(read), (std::vector<std::u16string>{u"图片/cat.jpg", u"文件.txt", u"plain"}));
+        EXPECT_EQ(asked.size(), 3u);
     }
 
     asked.clear();
-    const ListRead marked = Read(BytesOf("\xEF\xBB\xBF" + list), std::nullopt, 0, gbk);
-    EXPECT_EQ(Names(marked), (std::vector<std::u16string>{u"校.txt", u"\uFFFD\u013C\uFFFD.txt", u"plain"}));
+    EXPECT_EQ(Names(Read(BytesOf(utf8List), std::nullopt, 0, gbk)), (std::vector<std::u16string>{u"校.txt", u"plain"}));
     EXPECT_TRUE(asked.empty());
-
-    // With no decoder, the bytes that are not UTF-8 stay visible as U+FFFD.
-    EXPECT_EQ(Names(Read(BytesOf(list), std::nullopt)),
-              (std::vector<std::u16string>{u"校.txt", u"\uFFFD\u013C\uFFFD.txt", u"plain"}));
+    const ListRead marked = Read(BytesOf("\xEF\xBB\xBF" + gbkList), std::nullopt, 0, gbk);
+    EXPECT_EQ(Names(marked),
+              (std::vector<std::u16string>{u"\u037C\u01AC/cat.jpg", u"\uFFFD\u013C\uFFFD.txt", u"plain"}));
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST(ChecksumListReaderTest, MarksCutShortAndOddUtf16Ends) {
@@ -256,6 +288,96 @@ TEST(ChecksumListReaderTest, EntriesWaitUntilTakenInTheListsOrder) {
     reader.Finish();
     EXPECT_FALSE(reader.Next());
     EXPECT_EQ(reader.UnrecognisedLines(), 1u);
+}
+
+const std::u16string kSha1 = u"da39a3ee5e6b4b0d3255bfef95601890afd80709";
+const std::u16string kSha256 = u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+struct ListOutcome {
+    std::vector<std::u16string> names;
+    std::vector<ChecksumAlgorithm> algorithms;
+    std::size_t unrecognised = 0;
+    std::u16string unreadFormat;
+    bool signedList = false;
+    bool holdsLines = false;
+    friend bool operator==(const ListOutcome&, const ListOutcome&) = default;
+};
+
+ListOutcome OutcomeOf(const std::u16string& list, std::optional<ChecksumAlgorithm> implied, std::size_t chunk) {
+    const std::string bytes = *EncodeUtf8Strict(list);
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ChecksumListScan scan(implied);
+    ChecksumListReader reader(implied);
+    ListOutcome outcome;
+    for (std::size_t at = 0; at < span.size(); at += chunk) {
+        scan.Feed(span.subspan(at, std::min(chunk, span.size() - at)));
+        reader.Feed(span.subspan(at, std::min(chunk, span.size() - at)));
+    }
+    scan.Finish();
+    reader.Finish();
+    while (auto e = reader.Next()) {
+        outcome.names.push_back(e->name);
+        outcome.algorithms.push_back(e->algorithm);
+    }
+    EXPECT_EQ(reader.EntriesRead(), outcome.names.size());
+    outcome.unrecognised = reader.UnrecognisedLines();
+    outcome.unreadFormat = reader.UnreadFormat();
+    outcome.signedList = reader.Signed();
+    outcome.holdsLines = scan.HoldsChecksumLines();
+    return outcome;
+}
+
+// Whole lists as projects and tools publish them: what is verified, what is
+// not a line of the list, and whether the list holds checksum lines at all.
+TEST(ChecksumListReaderTest, PublishedListsAsAWhole) {
+    using A = ChecksumAlgorithm;
+    const std::u16string signedList =
+        u"-----BEGIN PGP SIGNED MESSAGE-----\r\nHash: SHA256\r\n\r\n"
+        u"# SHA256 checksums\r\n"
+        u"SHA256 (one.iso) = " +
+        kSha256 + u"\r\n" + u"- " + kSha256 + u"  -dashed\r\n" +
+        u"-----BEGIN PGP SIGNATURE-----\r\n\r\niQIzBAEBCAAdFiEE\r\n=a1b2\r\n"
+        u"-----END PGP SIGNATURE-----\r\n";
+    const struct {
+        const char* what;
+        std::u16string list;
+        std::optional<ChecksumAlgorithm> implied;
+        ListOutcome outcome;
+    } cases[] = {
+        {"rhash --bsd mixing algorithms line by line",
+         u"MD5   (a) = " + kMd5 + u"\nSHA1  (a) = " + kSha1 + u"\nSHA-256 (a) = " + kSha256 + u"\n",
+         std::nullopt,
+         {{u"a", u"a", u"a"}, {A::Md5, A::Sha1, A::Sha256}, 0, u"", false, true}},
+        {"a clear-signed list",
+         signedList,
+         A::Sha256,
+         {{u"one.iso", u"-dashed"}, {A::Sha256, A::Sha256}, 0, u"", true, true}},
+        {"armour-like lines of an unsigned list",
+         u"-----BEGIN PGP SIGNATURE-----\n" + kMd5 + u"  a\n",
+         std::nullopt,
+         {{u"a"}, {A::Md5}, 1, u"", false, true}},
+        {"b2sum --tag",
+         u"BLAKE2b (a) = " + kSha256 + kSha256 + u"\n",
+         std::nullopt,
+         {{}, {}, 1, u"BLAKE2", false, true}},
+        {"hashdeep",
+         u"%%%% HASHDEEP-1.0\n%%%% size,md5,filename\n## comment\n3," + kMd5 + u",a\n",
+         std::nullopt,
+         {{}, {}, 3, u"hashdeep", false, true}},
+        {"prose", u"Release notes\n\nNothing here.\n", std::nullopt, {{}, {}, 2, u"", false, false}},
+        {"blank", u"\n\n", std::nullopt, {{}, {}, 0, u"", false, false}},
+        {"one-blank list keeps names' blanks and stars",
+         kMd5 + u" a\n" + kMd5 + u"  b\n" + kMd5 + u" *c\n",
+         std::nullopt,
+         {{u"a", u" b", u"*c"}, {A::Md5, A::Md5, A::Md5}, 0, u"", false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t chunk : {1u, 5u, 4096u}) {
+            SCOPED_TRACE(chunk);
+            EXPECT_EQ(OutcomeOf(c.list, c.implied, chunk), c.outcome);
+        }
+    }
 }
 
 }  // namespace

@@ -10,8 +10,6 @@ namespace {
 constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
 
-bool IsLineEnd(std::uint8_t b) { return b == kCr || b == kLf; }
-
 bool StartsWith(const std::string& bytes, std::string_view mark) {
     return bytes.size() >= mark.size() && std::string_view(bytes).substr(0, mark.size()) == mark;
 }
@@ -28,7 +26,48 @@ constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 }  // namespace
 
-ListTextReader::ListTextReader(AnsiDecoder ansi) : ansi_(std::move(ansi)) {}
+void ListEncodingScan::Feed(std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t b : bytes) {
+        if (!valid_ && seen_ == kUtf8Mark.size()) return;
+        if (seen_ < kUtf8Mark.size()) {
+            if (matched_ == seen_ && static_cast<char>(b) == kUtf8Mark[seen_]) ++matched_;
+            ++seen_;
+        }
+        if (valid_) Step(b);
+    }
+}
+
+// One byte of the UTF-8 the list would be: well-formed sequences only, no
+// surrogates, nothing above U+10FFFF. A character cut off by the end of the
+// list stands for a line that is not UTF-8 either, but the lines' decoding
+// reads it as U+FFFD in both encodings, so it is let be.
+void ListEncodingScan::Step(std::uint8_t b) {
+    if (continuations_ > 0) {
+        if (b < low_ || b > high_) {
+            valid_ = false;
+            return;
+        }
+        --continuations_;
+        low_ = 0x80, high_ = 0xBF;
+        return;
+    }
+    if (b < 0x80) return;
+    if (b >= 0xC2 && b <= 0xDF) {
+        continuations_ = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        continuations_ = 2;
+        if (b == 0xE0) low_ = 0xA0;
+        if (b == 0xED) high_ = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        continuations_ = 3;
+        if (b == 0xF0) low_ = 0x90;
+        if (b == 0xF4) high_ = 0x8F;
+    } else {
+        valid_ = false;
+    }
+}
+
+ListTextReader::ListTextReader(AnsiDecoder ansi, UnmarkedText unmarked) : ansi_(std::move(ansi)), unmarked_(unmarked) {}
 
 std::size_t ListTextReader::BufferedBytes() const { return head_.size() + bytes_.size() + units_.size() * 2; }
 
@@ -76,7 +115,6 @@ void ListTextReader::Finish(const ListLineSink& sink) {
         AppendUnit(0xFFFD, sink);
     }
     if (tooLong_ || !bytes_.empty() || !units_.empty()) EndLine(sink);
-    afterCr_ = false;
 }
 
 void ListTextReader::Consume(std::span<const std::uint8_t> bytes, const ListLineSink& sink) {
@@ -86,19 +124,14 @@ void ListTextReader::Consume(std::span<const std::uint8_t> bytes, const ListLine
         ConsumeBytes(bytes, sink);
 }
 
+// A CR is kept with the line as any other byte (it counts towards the
+// limit) and dropped at the LF it turns out to stand before.
 void ListTextReader::ConsumeBytes(std::span<const std::uint8_t> bytes, const ListLineSink& sink) {
     auto at = bytes.begin();
     while (at != bytes.end()) {
-        if (afterCr_) {
-            afterCr_ = false;
-            if (*at == kLf) {
-                ++at;
-                continue;
-            }
-        }
-        const auto end = std::find_if(at, bytes.end(), IsLineEnd);
+        const auto end = std::find(at, bytes.end(), kLf);
         if (!tooLong_) {
-            const auto room = static_cast<std::ptrdiff_t>(kMaxListLineBytes - bytes_.size());
+            const auto room = static_cast<std::ptrdiff_t>(kMaxListLineBytes + 1 - bytes_.size());
             if (end - at > room) {
                 tooLong_ = true;
                 bytes_.clear();
@@ -107,7 +140,11 @@ void ListTextReader::ConsumeBytes(std::span<const std::uint8_t> bytes, const Lis
             }
         }
         if (end == bytes.end()) return;
-        afterCr_ = *end == kCr;
+        if (!bytes_.empty() && bytes_.back() == static_cast<char>(kCr)) bytes_.pop_back();
+        if (bytes_.size() > kMaxListLineBytes) {
+            tooLong_ = true;
+            bytes_.clear();
+        }
         EndLine(sink);
         at = end + 1;
     }
@@ -127,17 +164,18 @@ void ListTextReader::ConsumeUnits(std::span<const std::uint8_t> bytes, const Lis
 }
 
 void ListTextReader::AppendUnit(char16_t unit, const ListLineSink& sink) {
-    if (afterCr_) {
-        afterCr_ = false;
-        if (unit == kLf) return;
-    }
-    if (unit == kCr || unit == kLf) {
-        afterCr_ = unit == kCr;
+    if (unit == kLf) {
+        if (!units_.empty() && units_.back() == kCr) units_.pop_back();
+        if (units_.size() * 2 > kMaxListLineBytes) {
+            tooLong_ = true;
+            units_.clear();
+        }
         EndLine(sink);
         return;
     }
     if (tooLong_) return;
-    if ((units_.size() + 1) * 2 > kMaxListLineBytes) {
+    // One unit over the limit may still be the CR of the line end.
+    if (units_.size() * 2 > kMaxListLineBytes) {
         tooLong_ = true;
         units_.clear();
         return;
@@ -146,10 +184,7 @@ void ListTextReader::AppendUnit(char16_t unit, const ListLineSink& sink) {
 }
 
 std::u16string ListTextReader::DecodeBytes() const {
-    if (encoding_ == ListTextEncoding::Unmarked) {
-        if (auto text = DecodeUtf8Strict(bytes_)) return std::move(*text);
-        if (ansi_) return ansi_(bytes_);
-    }
+    if (encoding_ == ListTextEncoding::Unmarked && unmarked_ == UnmarkedText::Ansi && ansi_) return ansi_(bytes_);
     return DecodeUtf8Lenient(bytes_);
 }
 

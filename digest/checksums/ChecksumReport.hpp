@@ -4,6 +4,8 @@
 //   <one line per entry, in the list's order, e.g. 正确：<name as the list wrote it>>
 //   校验结果：8 个正确，1 个错误，1 个缺失
 //   <a blank line>
+// A list's names are shown so that none can break a line or disguise it
+// (ShownEntryName).
 // Every line ends with CR LF. With a converter (Traditional Chinese mode) the
 // labels are converted and the path and names never are.
 #include <array>
@@ -34,6 +36,7 @@ public:
     std::size_t Count(EntryResult result) const { return counts_[static_cast<std::size_t>(result)]; }
 
     std::size_t unrecognisedLines = 0;
+    bool signatureUnchecked = false;  // a signed list, its signature not checked
     bool stopped = false;
 
 private:
@@ -43,13 +46,30 @@ private:
 // "校验文件：<path>\r\n".
 std::u16string ChecksumListLine(std::u16string_view listPath, const TextConverter& convert = {});
 
-// "<label><name>\r\n".
+// A name from a list as the box shows it: unchanged unless it holds a
+// control character (C0, DEL, C1), a line or paragraph separator or a
+// bidirectional control (U+200E, U+200F, U+202A-U+202E, U+2066-U+2069); then
+// each of those is escaped, "\n" and "\r" for LF and CR and "\u202E" for the
+// others, and every backslash is doubled.
+std::u16string ShownEntryName(std::u16string_view name);
+
+// "<label><name>\r\n", the name as ShownEntryName shows it.
 std::u16string EntryResultLine(EntryResult result, std::u16string_view name, const TextConverter& convert = {});
 
 // The summary and the blank line that ends the block: the counts in the order
 // 正确, 错误, 缺失, 无法读取, 拒绝, each only when not zero except 正确, which
-// is always there; then "，N 行无法识别" when lines were not read, and
-// "（已停止）" when the verification was stopped. Converted as one line.
+// is always there; then "，N 行无法识别" when lines were not read,
+// "，签名未核对" for a signed list, and "（已停止）" when the verification was
+// stopped. When files were missing, the words before the counts say how the
+// files that were there fared instead: "现有的 N 个文件全部正确，" (and no
+// 正确 count), "现有的 N 个文件并非全部正确：", or, with none there,
+// "未核对任何文件，". Converted as one line.
 std::u16string ChecksumSummaryLines(const ChecksumTally& tally, const TextConverter& convert = {});
+
+// The one line, and the blank line after it, of a list in which no line was
+// one to verify: "校验结果：没有可用的校验行，未核对任何文件", naming the
+// format not read when lines were of one, and the lines not read.
+std::u16string NoUsableLineSummary(std::u16string_view unreadFormat, std::size_t unrecognisedLines,
+                                   const TextConverter& convert = {});
 
 }  // namespace hv
