@@ -7,6 +7,7 @@
 #include "digest/DigestFileOpen_win.hpp"
 #include "digest/HexText.hpp"
 #include "digest/ProviderHash_win.hpp"
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LastError_win.hpp"
 #include "runtime/LongPath.hpp"
@@ -82,8 +83,10 @@ std::u16string ProviderHash::HexValue() const {
 }
 
 ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size) {
-    ScopedFile file(::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    ScopedFile file(AsNamed([&] {
+        return ::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    }));
     if (!file) RaiseLastError();
     RequireDiskFile(file);
     LARGE_INTEGER length{};

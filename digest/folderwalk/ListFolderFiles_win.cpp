@@ -4,6 +4,7 @@
 
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "digest/folderwalk/FolderWalk.hpp"
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
@@ -17,6 +18,7 @@ public:
         // The basic record (no short names) and large fetches keep trees of
         // tens of thousands of files quick to list.
         WIN32_FIND_DATAW found{};
+        const FileRedirectionOff off;
         ScopedFind find(::FindFirstFileExW(W(ExtendedLengthPath(folder + u"*")), FindExInfoBasic, &found,
                                            FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
         std::vector<FolderEntry> entries;
@@ -33,9 +35,11 @@ public:
     }
 
     std::optional<FolderIdentity> Identity(const std::u16string& folder) override {
-        ScopedFile handle(::CreateFileW(W(ExtendedLengthPath(folder)), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ScopedFile handle(AsNamed([&] {
+            return ::CreateFileW(W(ExtendedLengthPath(folder)), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        }));
         if (!handle) return std::nullopt;
         BY_HANDLE_FILE_INFORMATION info{};
         if (!::GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
