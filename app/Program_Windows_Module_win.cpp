@@ -12,6 +12,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "runtime/FileSystem_win.hpp"
+#include "runtime/LibraryLoad_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {
@@ -33,7 +34,7 @@ std::vector<std::u16string> PathsOnCommandLine() {
 int Main() {
     // Libraries come from the system folder or by full path, never from the
     // current folder or PATH.
-    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS);
+    RestrictLibrarySearch();
 
     // The shell's folder browser and drag and drop need OLE on this thread.
     const HRESULT ole = ::OleInitialize(nullptr);
