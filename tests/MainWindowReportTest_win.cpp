@@ -81,7 +81,7 @@ TEST_F(MainWindowReportTestEnUS, AllSixOptionsWithAndWithoutAVersionResource) {
     view_.Text1.SetText(u"");
     const auto dll = BuildTreePath(HV_DIST_DIR "/Librarys/hanshift.dll");
     const std::u16string dllBlock = ReportOf(dll);
-    EXPECT_EQ(dllBlock.find(u"文件名称：" + dll + u"\r\n文件版本：V" HV_VERSION_QUAD u"\r\n文件大小："), 0u) << "version line second";
+    EXPECT_EQ(dllBlock.find(u"文件名称：" + dll + u"\r\n文件版本：V" HV_HANSHIFT_VERSION_QUAD u"\r\n文件大小："), 0u) << "version line second";
 }
 
 TEST_F(MainWindowReportTestEnUS, CrcKeepsItsLeadingZeros) {

@@ -1,7 +1,6 @@
 // The built binaries of the distribution tree as Windows reads them: the
 // program's manifest (its RT_MANIFEST resource, parsed as XML) and the
-// version records of the program and the library, against the project's one
-// version.
+// version records of the program (the project's version) and the library (its own).
 #include <windows.h>
 #include <msxml2.h>
 
@@ -216,11 +215,19 @@ TEST(ManifestActivation, BringsCommonControls6) {
     EXPECT_NE(identities[1].find(L"version=\"6."), std::wstring::npos) << identities[1];
 }
 
-TEST(VersionRecords, BothBinariesCarryTheProjectVersion) {
-    const std::wstring version = L"" HV_VERSION_QUAD;
-    const DWORD high = (HV_VERSION_MAJOR << 16) | HV_VERSION_MINOR;
-    const DWORD low = static_cast<DWORD>(HV_VERSION_PATCH) << 16;
-    for (const char* binary : {HV_DIST_DIR "/Hashvane/Hashvane.exe", HV_DIST_DIR "/Librarys/hanshift.dll"}) {
+// The program carries the project's version, the library its own.
+TEST(VersionRecords, EachBinaryCarriesItsVersion) {
+    const struct {
+        const char* binary;
+        std::wstring version;
+        DWORD high, low;
+    } cases[] = {
+        {HV_DIST_DIR "/Hashvane/Hashvane.exe", L"" HV_VERSION_QUAD, (HV_VERSION_MAJOR << 16) | HV_VERSION_MINOR,
+         static_cast<DWORD>(HV_VERSION_PATCH) << 16},
+        {HV_DIST_DIR "/Librarys/hanshift.dll", L"" HV_HANSHIFT_VERSION_QUAD, 3u << 16, 0},
+    };
+    EXPECT_EQ(std::wstring(L"" HV_HANSHIFT_VERSION_QUAD), L"3.0.0.0");
+    for (const auto& [binary, version, high, low] : cases) {
         SCOPED_TRACE(binary);
         const std::wstring path = DistPath(binary);
         DWORD ignored = 0;
