@@ -83,7 +83,7 @@ std::u16string ConvertGbToBig5(const std::u16string& text) {
     std::u16string path;
     try {
         if (text.empty() || TheBinding().faulted) return text;
-        path = ExtendedLengthPath(HanshiftLibraryPath());
+        path = ExtendedLengthPathIfLong(HanshiftLibraryPath());
         // Only this file, never a namesake found through the current folder or PATH.
         ScopedModule library(LoadLibraryByFullPath(path));
         if (!library) return text;
