@@ -37,7 +37,7 @@ FileLook LookAtFile(const std::u16string& path) {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {NumberedError::FileNotFound};
     const auto wide = [](DWORD high, DWORD low) { return static_cast<std::uint64_t>(high) << 32 | low; };
     return {0, static_cast<std::int64_t>(wide(data.nFileSizeHigh, data.nFileSizeLow)),
-            wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime)};
+            wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime), data.dwFileAttributes};
 }
 
 std::u16string ProgramFilePath() {

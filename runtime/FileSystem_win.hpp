@@ -11,11 +11,12 @@ namespace hv {
 std::int32_t ExistingFileError(const std::u16string& path);
 
 // What one look at a path tells: ExistingFileError's answer and, for a file,
-// its size and last-write time (as FILETIME ticks, UTC).
+// its size, last-write time (as FILETIME ticks, UTC) and attributes.
 struct FileLook {
     std::int32_t error = 0;
     std::int64_t size = 0;
     std::uint64_t lastWrite = 0;
+    std::uint32_t attributes = 0;
 };
 FileLook LookAtFile(const std::u16string& path);
 
