@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "digest/folderwalk/FolderWalk.hpp"
 #include "runtime/FileRedirection_win.hpp"
@@ -41,6 +43,15 @@ public:
                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         }));
         if (!handle) return std::nullopt;
+        // The 128-bit id (Windows 8 on; an older system refuses the class).
+        FILE_ID_INFO id{};
+        if (::GetFileInformationByHandleEx(handle.Get(), FileIdInfo, &id, sizeof(id))) {
+            std::uint64_t halves[2] = {};
+            static_assert(sizeof(halves) == sizeof(id.FileId.Identifier));
+            std::memcpy(halves, id.FileId.Identifier, sizeof(halves));
+            if ((halves[0] | halves[1]) != 0 && (halves[0] & halves[1]) != ~std::uint64_t{0})
+                return FolderIdentity{id.VolumeSerialNumber, halves[0], halves[1]};
+        }
         BY_HANDLE_FILE_INFORMATION info{};
         if (!::GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
         const std::uint64_t index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
