@@ -20,19 +20,20 @@ set(HV_WIN7_KERNEL32
     DuplicateHandle EnterCriticalSection FileTimeToSystemTime FindClose FindFirstFileExW FindFirstFileW FindNextFileW
     FindResourceW FlushFileBuffers FormatMessageA FormatMessageW FreeLibrary FreeResource GetCommandLineW
     GetCurrentProcess GetCurrentProcessId GetCurrentThread GetCurrentThreadId GetDateFormatEx GetDriveTypeW
-    GetFileAttributesExW GetFileAttributesW GetFileInformationByHandle GetFileInformationByHandleEx GetFileSizeEx
-    GetFileType GetFullPathNameW GetHandleInformation GetLastError GetLocalTime GetModuleFileNameW GetModuleHandleA
-    GetModuleHandleExW GetModuleHandleW GetProcAddress GetProcessAffinityMask GetShortPathNameW GetStartupInfoW
-    GetSystemDefaultLCID GetSystemInfo GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount64
-    GetTimeFormatEx GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize GlobalUnlock
-    InitializeCriticalSection IsDBCSLeadByteEx IsDebuggerPresent IsWow64Process LeaveCriticalSection LoadLibraryA
-    LoadLibraryExW LoadLibraryW LoadResource LocalFree LockResource MoveFileExW MulDiv MultiByteToWideChar OpenProcess
-    OutputDebugStringA OutputDebugStringW RaiseException ReadFile ReleaseSemaphore ReleaseSRWLockExclusive
-    ReleaseSRWLockShared RemoveVectoredExceptionHandler ResetEvent ResumeThread SetDllDirectoryW SetEvent SetLastError
-    SetProcessAffinityMask SetThreadContext SetThreadPriority SetUnhandledExceptionFilter SizeofResource Sleep
-    SleepConditionVariableSRW SuspendThread SystemTimeToTzSpecificLocalTime TlsAlloc TlsGetValue TlsSetValue
-    TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject
-    WakeAllConditionVariable WakeConditionVariable WideCharToMultiByte WriteFile)
+    GetErrorMode GetFileAttributesExW GetFileAttributesW GetFileInformationByHandle GetFileInformationByHandleEx
+    GetFileSizeEx GetFileType GetFullPathNameW GetHandleInformation GetLastError GetLocalTime GetModuleFileNameW
+    GetModuleHandleA GetModuleHandleExW GetModuleHandleW GetProcAddress GetProcessAffinityMask GetShortPathNameW
+    GetStartupInfoW GetSystemDefaultLCID GetSystemDirectoryW GetSystemInfo GetSystemTimeAsFileTime GetThreadContext
+    GetThreadPriority GetTickCount64 GetTimeFormatEx GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize
+    GlobalUnlock InitializeCriticalSection IsDBCSLeadByteEx IsDebuggerPresent IsWow64Process LeaveCriticalSection
+    LoadLibraryA LoadLibraryExW LoadLibraryW LoadResource LocalFree LockResource MoveFileExW MulDiv
+    MultiByteToWideChar OpenProcess OutputDebugStringA OutputDebugStringW RaiseException ReadFile ReleaseSemaphore
+    ReleaseSRWLockExclusive ReleaseSRWLockShared RemoveVectoredExceptionHandler ReplaceFileW ResetEvent ResumeThread
+    SetCurrentDirectoryW SetDllDirectoryW SetErrorMode SetEvent SetLastError SetProcessAffinityMask SetThreadContext
+    SetThreadPriority SetUnhandledExceptionFilter SizeofResource Sleep SleepConditionVariableSRW SuspendThread
+    SystemTimeToTzSpecificLocalTime TlsAlloc TlsGetValue TlsSetValue TryEnterCriticalSection VirtualProtect
+    VirtualQuery WaitForMultipleObjects WaitForSingleObject WakeAllConditionVariable WakeConditionVariable
+    WideCharToMultiByte WriteFile)
 set(HV_WIN7_MSVCRT
     __mb_cur_max __p__commode __p__fmode __p__wcmdln __set_app_type __setusermatherr __wgetmainargs __winitenv
     _amsg_exit _beginthreadex _cexit _close _endthreadex _errno _initterm _iob _onexit _read _setjmp3 _strdup _ultoa

@@ -40,6 +40,12 @@ FileLook LookAtFile(const std::u16string& path) {
             wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime), data.dwFileAttributes};
 }
 
+void LeaveTheCurrentFolder() {
+    wchar_t system[MAX_PATH];
+    const UINT n = ::GetSystemDirectoryW(system, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) ::SetCurrentDirectoryW(system);
+}
+
 std::u16string ProgramFilePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {

@@ -24,6 +24,11 @@ FileLook LookAtFile(const std::u16string& path);
 // that cannot be made whole is given back as it is (it names nothing).
 std::u16string FullPathOf(const std::u16string& path);
 
+// Makes the system folder the current one, so that no folder the user
+// browsed (a USB stick, a share) is held as current and kept from ejecting.
+// Every path the program uses is whole, so nothing depends on the current folder.
+void LeaveTheCurrentFolder();
+
 // Full path of the running program file.
 std::u16string ProgramFilePath();
 // Its folder, without a trailing backslash unless it is a drive root.

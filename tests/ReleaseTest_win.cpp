@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -248,6 +249,25 @@ TEST(VersionRecords, EachBinaryCarriesItsVersion) {
         EXPECT_EQ(VersionString(info, L"ProductVersion"), version);
         EXPECT_EQ(VersionString(info, L"ProductName"), L"Hashvane");
     }
+}
+
+// The program may use the whole 4 GB a 64-bit Windows gives a 32-bit process,
+// and sees the real Windows folder on a Remote Desktop host.
+TEST(ProgramHeader, LargeAddressAwareAndTerminalServerAware) {
+    const std::wstring program = DistPath(HV_DIST_DIR "/Hashvane/Hashvane.exe");
+    hv::ScopedFile file(::CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    std::vector<BYTE> head(4096);
+    DWORD got = 0;
+    ASSERT_TRUE(::ReadFile(file.Get(), head.data(), static_cast<DWORD>(head.size()), &got, nullptr));
+    IMAGE_DOS_HEADER dos{};
+    std::memcpy(&dos, head.data(), sizeof(dos));
+    ASSERT_LT(static_cast<std::size_t>(dos.e_lfanew) + sizeof(IMAGE_NT_HEADERS32), got);
+    IMAGE_NT_HEADERS32 nt{};
+    std::memcpy(&nt, head.data() + dos.e_lfanew, sizeof(nt));
+    ASSERT_EQ(nt.Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+    EXPECT_NE(nt.FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0);
+    EXPECT_NE(nt.OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE, 0);
 }
 
 }  // namespace
