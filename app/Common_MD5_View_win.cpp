@@ -30,6 +30,17 @@ namespace hv {
 
 using namespace main_design;
 
+namespace {
+
+// An image control without a picture, which draws nothing (not even its
+// background over the button it overlaps), as an empty image does.
+bool IsEmptyImage(HWND control) {
+    return (::GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+           ::SendMessageW(control, STM_GETICON, 0, 0) == 0;
+}
+
+}  // namespace
+
 Common_MD5_View::Common_MD5_View()
     : BrowseFolder(BrowseForFolder), OpenFile(ShowOpenFileDialog), SaveFile(ShowSaveFileDialog), Launch(StartProgram) {}
 
@@ -64,6 +75,9 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_DESTROY: Form_Unload(); return 0;
         case WM_SIZE: LayoutFrame(); return 0;
         case kReportPathsOnceRunning: ReportPathsWaiting(); return 0;
+        case WM_CTLCOLORSTATIC:
+            if (IsEmptyImage(reinterpret_cast<HWND>(lp))) return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+            return FormMessage(msg, wp, lp);
         case WM_SETTEXT: {
             // The skinned bar prints the window's title.
             const LRESULT set = Default(msg, wp, lp);
