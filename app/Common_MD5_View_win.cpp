@@ -30,17 +30,6 @@ namespace hv {
 
 using namespace main_design;
 
-namespace {
-
-// An image control without a picture, which draws nothing (not even its
-// background over the button it overlaps), as an empty image does.
-bool IsEmptyImage(HWND control) {
-    return (::GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-           ::SendMessageW(control, STM_GETICON, 0, 0) == 0;
-}
-
-}  // namespace
-
 Common_MD5_View::Common_MD5_View()
     : BrowseFolder(BrowseForFolder), OpenFile(ShowOpenFileDialog), SaveFile(ShowSaveFileDialog), Launch(StartProgram) {}
 
@@ -75,9 +64,6 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_DESTROY: Form_Unload(); return 0;
         case WM_SIZE: LayoutFrame(); return 0;
         case kReportPathsOnceRunning: ReportPathsWaiting(); return 0;
-        case WM_CTLCOLORSTATIC:
-            if (IsEmptyImage(reinterpret_cast<HWND>(lp))) return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
-            return FormMessage(msg, wp, lp);
         case WM_SETTEXT: {
             // The skinned bar prints the window's title.
             const LRESULT set = Default(msg, wp, lp);
@@ -146,6 +132,10 @@ bool Common_MD5_View::CreateControls() {
         {&Image1, OwnIcon(kIconImage1, 16)}, {&Image2, icon_}, {&Image3, OwnIcon(kIconImage3, 16)}};
     for (const auto& [image, picture] : pictures)
         if (picture) ::SendMessageW(image->Hwnd(), STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+    // An image without a picture draws nothing: it covers no part of the
+    // window, or Image4 would hide the corner of the button it overlaps.
+    for (Control* image : images)
+        if (!::SendMessageW(image->Hwnd(), STM_GETICON, 0, 0)) ::SetWindowRgn(image->Hwnd(), ::CreateRectRgn(0, 0, 0, 0), FALSE);
     return true;
 }
 

@@ -54,7 +54,7 @@ set(HV_WIN7_USER32
     IsIconic IsWindow IsWindowEnabled IsZoomed KillTimer LoadCursorW LoadImageW LoadMenuW LockWindowUpdate
     MsgWaitForMultipleObjectsEx OpenClipboard PeekMessageW PostMessageW PostQuitMessage PtInRect RegisterClassExW
     RegisterWindowMessageW ReleaseCapture ReleaseDC SendMessageW SetCapture SetCaretPos SetClipboardData SetCursor
-    SetFocus SetForegroundWindow SetScrollInfo SetTimer SetWindowLongW SetWindowPos SetWindowTextW ShowCaret
-    ShowWindow SystemParametersInfoW TrackPopupMenu TranslateMessage UpdateWindow)
+    SetFocus SetForegroundWindow SetScrollInfo SetTimer SetWindowLongW SetWindowPos SetWindowRgn SetWindowTextW
+    ShowCaret ShowWindow SystemParametersInfoW TrackPopupMenu TranslateMessage UpdateWindow)
 set(HV_WIN7_VERSION
     GetFileVersionInfoSizeW GetFileVersionInfoW VerQueryValueW)

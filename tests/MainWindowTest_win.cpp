@@ -14,7 +14,6 @@
 #include "app/Common_MD5_View.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "runtime/Clipboard_win.hpp"
-#include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 #include "tests/support/MainWindowFixture_win.hpp"
@@ -115,26 +114,12 @@ TEST_F(MainWindowTest, TheDesignAtLoad) {
     EXPECT_TRUE(::SendMessageW(view_.Hwnd(), WM_GETICON, ICON_BIG, 0) != 0) << "the icon of Image2";
 }
 
-// Image4 has no picture and overlaps the corner of 打开: it draws nothing,
-// not even a background, where a picture control with one draws it.
+// Image4 has no picture and overlaps the corner of 打开: it covers nothing
+// of the window, so the button shows whole; an image with a picture covers its place.
 TEST_F(MainWindowTest, AnImageWithoutAPictureDrawsNothing) {
-    const COLORREF beneath = RGB(255, 0, 255);
-    const auto printed = [&](HWND image) {
-        RECT client{};
-        ::GetClientRect(image, &client);
-        const ScopedWindowDc screen(image);
-        const MemoryDc memory(screen.Get(), client.right, client.bottom);
-        const ScopedBrush brush(::CreateSolidBrush(beneath));
-        ::FillRect(memory.Get(), &client, brush.Get());
-        ::SendMessageW(image, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.Get()), PRF_CLIENT | PRF_ERASEBKGND);
-        std::vector<COLORREF> pixels;
-        for (const POINT p : {POINT{0, 0}, POINT{client.right - 1, 0}, POINT{client.right / 2, client.bottom / 2},
-                              POINT{client.right - 1, client.bottom - 1}})
-            pixels.push_back(::GetPixel(memory.Get(), p.x, p.y));
-        return pixels;
-    };
-    EXPECT_EQ(printed(view_.Image4.Hwnd()), std::vector<COLORREF>(4, beneath));
-    EXPECT_NE(printed(view_.Image1.Hwnd()), std::vector<COLORREF>(4, beneath)) << "one with a picture draws";
+    RECT box{};
+    EXPECT_EQ(::GetWindowRgnBox(view_.Image4.Hwnd(), &box), NULLREGION);
+    EXPECT_EQ(::GetWindowRgnBox(view_.Image1.Hwnd(), &box), ERROR) << "no region: its whole rectangle";
 }
 
 TEST_F(MainWindowTest, CaptionsAndHintsFollowTheLanguageMode) {
