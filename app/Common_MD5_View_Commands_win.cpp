@@ -4,6 +4,7 @@
 #include "about/Common_About_Form.hpp"
 #include "app/MainDesign.hpp"
 #include "app/UnshownBlocks_win.hpp"
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/WideText_win.hpp"
 #include "shell/Settings.hpp"
@@ -16,7 +17,7 @@ using namespace main_design;
 namespace {
 
 bool NamesAFolder(const std::u16string& path) {
-    const DWORD attributes = ::GetFileAttributesW(W(ExtendedLengthPath(path)));
+    const DWORD attributes = AsNamed([&] { return ::GetFileAttributesW(W(ExtendedLengthPath(path))); });
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

@@ -132,6 +132,10 @@ bool Common_MD5_View::CreateControls() {
         {&Image1, OwnIcon(kIconImage1, 16)}, {&Image2, icon_}, {&Image3, OwnIcon(kIconImage3, 16)}};
     for (const auto& [image, picture] : pictures)
         if (picture) ::SendMessageW(image->Hwnd(), STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+    // An image without a picture draws nothing: it covers no part of the
+    // window, or Image4 would hide the corner of the button it overlaps.
+    for (Control* image : images)
+        if (!::SendMessageW(image->Hwnd(), STM_GETICON, 0, 0)) ::SetWindowRgn(image->Hwnd(), ::CreateRectRgn(0, 0, 0, 0), FALSE);
     return true;
 }
 

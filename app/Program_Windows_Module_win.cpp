@@ -12,6 +12,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "runtime/FileSystem_win.hpp"
+#include "runtime/LibraryLoad_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {
@@ -33,12 +34,16 @@ std::vector<std::u16string> PathsOnCommandLine() {
 int Main() {
     // Libraries come from the system folder or by full path, never from the
     // current folder or PATH.
-    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS);
+    RestrictLibrarySearch();
+    // An empty card reader or DVD drive answers as a missing file, never
+    // with the system's "no disk" box.
+    ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS);
 
     // The shell's folder browser and drag and drop need OLE on this thread.
     const HRESULT ole = ::OleInitialize(nullptr);
 
     std::vector<std::u16string> paths = PathsOnCommandLine();
+    LeaveTheCurrentFolder();  // relative paths on the command line are made whole first
 
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_USEREX_CLASSES};
     ::InitCommonControlsEx(&icc);

@@ -29,6 +29,35 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
     return ::FlushFileBuffers(file) ? 0 : ::GetLastError();
 }
 
+// A virus scanner or an indexer may hold the new file for a moment after it
+// is written: such a hold is waited out briefly.
+bool HeldForAMoment(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
+// Puts `temporary` in the place of `target`. An existing target is replaced
+// in place (ReplaceFileW), so it keeps its permissions, its hard links'
+// identity and its other streams; where the file system cannot, or there is
+// nothing to replace, the temporary is moved over it.
+DWORD PutInPlace(const std::u16string& temporary, const std::u16string& target, bool targetExists) {
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 0) ::Sleep(50);
+        if (targetExists) {
+            if (::ReplaceFileW(W(target), W(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+                return 0;
+            error = ::GetLastError();
+            if (HeldForAMoment(error)) continue;
+            if (error == ERROR_FILE_NOT_FOUND) targetExists = false;  // gone meanwhile
+        }
+        if (::MoveFileExW(W(temporary), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+        error = ::GetLastError();
+        if (!HeldForAMoment(error)) return error;
+    }
+    return error;
+}
+
 }  // namespace
 
 DWORD SaveFileAtomically(const std::u16string& target, std::string_view bytes) {
@@ -49,8 +78,7 @@ DWORD SaveFileAtomically(const std::u16string& target, std::string_view bytes) {
     if (!file) return ERROR_FILE_EXISTS;
     DWORD error = WriteAll(file.Get(), bytes);
     file = ScopedFile();  // closed before it moves
-    if (error == 0 && !::MoveFileExW(W(temporary), W(targetPath), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = ::GetLastError();
+    if (error == 0) error = PutInPlace(temporary, targetPath, attributes != INVALID_FILE_ATTRIBUTES);
     if (error != 0) ::DeleteFileW(W(temporary));
     return error;
 }

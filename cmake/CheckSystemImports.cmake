@@ -1,27 +1,44 @@
 # Reads a program's import table with objdump and fails unless every DLL it
-# imports is a part of Windows itself: the C++ runtime, libgcc and winpthreads
-# are linked in statically, so a user needs nothing but the program's folder.
-#   cmake -DOBJDUMP=<objdump> -DPROGRAM=<file.exe> -P CheckSystemImports.cmake
+# imports is a part of Windows itself (the C++ runtime, libgcc and winpthreads
+# are linked in statically, so a user needs nothing but the program's folder)
+# and every call it imports is in Windows 7 SP1 without later updates
+# (Windows7Imports.cmake), the oldest system the manifest names: a missing
+# import keeps a program from starting at all.
+#   cmake -DOBJDUMP=<objdump> -DPROGRAM=<file.exe or .dll> -P CheckSystemImports.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT OBJDUMP OR NOT PROGRAM)
     message(FATAL_ERROR "usage: cmake -DOBJDUMP=... -DPROGRAM=... -P CheckSystemImports.cmake")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Windows7Imports.cmake)
 set(system_dlls ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEAUT32.DLL
     SHELL32.DLL SHLWAPI.DLL USER32.DLL UXTHEME.DLL VERSION.DLL)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed (${rc})")
 endif()
-string(REGEX MATCHALL "DLL Name: [^\n]+" names "${dump}")
+# objdump lists each DLL's name, then one "<vma> <hint> <name>" line a call.
+string(REPLACE ";" "," dump "${dump}")
+string(REPLACE "\n" ";" lines "${dump}")
 set(imports "")
-foreach(entry IN LISTS names)
-    string(REGEX REPLACE "^DLL Name: " "" name "${entry}")
-    string(STRIP "${name}" name)
-    string(TOUPPER "${name}" name)
-    list(APPEND imports "${name}")
-    if(NOT name IN_LIST system_dlls)
-        message(SEND_ERROR "${PROGRAM} imports ${name}, which is not a system DLL")
-        set(failed ON)
+set(name "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "DLL Name: (.+)$")
+        string(STRIP "${CMAKE_MATCH_1}" name)
+        string(TOUPPER "${name}" name)
+        list(APPEND imports "${name}")
+        if(NOT name IN_LIST system_dlls)
+            message(SEND_ERROR "${PROGRAM} imports ${name}, which is not a system DLL")
+            set(failed ON)
+        endif()
+        string(REGEX REPLACE "\\.DLL$" "" known "HV_WIN7_${name}")
+    elseif(name AND line MATCHES "^\t[0-9a-f]+\t +[0-9]+  ([A-Za-z_][A-Za-z0-9_@]*)")
+        if(NOT CMAKE_MATCH_1 IN_LIST ${known})
+            message(SEND_ERROR "${PROGRAM} imports ${name}!${CMAKE_MATCH_1}, not known to be in Windows 7 SP1 "
+                "(check it and list it in cmake/Windows7Imports.cmake, or look it up at run time)")
+            set(failed ON)
+        endif()
+    elseif(line STREQUAL "")
+        set(name "")
     endif()
 endforeach()
 if(NOT imports)

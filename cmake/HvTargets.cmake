@@ -75,6 +75,7 @@ function(hv_test name)
         target_compile_definitions(${name} PRIVATE HV_DIST_DIR="${HV_DIST_DIR}")
         # The project's one version, which the binaries' version records carry.
         target_compile_definitions(${name} PRIVATE HV_VERSION_QUAD="${HV_VERSION_QUAD}"
+            HV_HANSHIFT_VERSION_QUAD="${HV_HANSHIFT_VERSION_QUAD}"
             HV_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} HV_VERSION_MINOR=${PROJECT_VERSION_MINOR}
             HV_VERSION_PATCH=${PROJECT_VERSION_PATCH})
         # GCC 12 misreads string concatenation in tests as overlapping copies.

@@ -12,8 +12,20 @@ set(HV_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
 set(HV_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 set(HV_PREFIX_SETUP "${PROJECT_SOURCE_DIR}/cmake/wine-prefix-setup")
 set(HV_TEST_DRIVE "${CMAKE_BINARY_DIR}/test-drive-q")
+set(HV_WINEARCH win32)
+set(HV_WINE wine)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# A second prefix of a 64-bit Windows (WoW64), for what only it shows: System32
+# as a 32-bit program sees it. Only the tests about that run there.
+set(HV_WOW64_WINEPREFIX "${CMAKE_BINARY_DIR}/wow64prefix")
+block()
+    set(HV_WINEPREFIX "${HV_WOW64_WINEPREFIX}")
+    set(HV_WINEARCH win64)
+    set(HV_WINE /usr/lib/wine/wine64)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run-wow64 @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endblock()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

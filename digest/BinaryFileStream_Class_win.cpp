@@ -7,6 +7,7 @@
 
 #include "digest/DigestFileOpen_win.hpp"
 #include "digest/FileBlockReader_win.hpp"
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LastError_win.hpp"
 #include "runtime/LongPath.hpp"
@@ -22,8 +23,10 @@ ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size, std:
     if (const std::int32_t missing = existing ? *existing : ExistingFileError(path); missing != 0)
         throw NumberedError(missing, ProgramName() + u".File");
 
-    ScopedFile opened(::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    ScopedFile opened(AsNamed([&] {
+        return ::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    }));
     if (!opened) RaiseLastError();
     RequireDiskFile(opened);
     LARGE_INTEGER length{};

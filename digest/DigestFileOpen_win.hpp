@@ -6,6 +6,7 @@
 // (it could give endless bytes, or none and never end); it raises
 // ERROR_INVALID_FUNCTION as a failed open.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,7 +25,7 @@ ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size,
 // The provider digests' way (GetFileHash): others may go on reading and
 // writing the file, and `size` is its length now, all that is hashed. Raises
 // the platform's code; the caller has already told a missing file apart.
-ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size);
+ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size, DWORD extraFlags = 0);
 
 // A file opened the provider digests' way, and what its handle tells of it:
 // one lookup of the path serves the digests, the size and the time (under
@@ -39,7 +40,19 @@ struct OpenedForHashing {
 // last-write time from the handle. Whatever is not a plain disk file opened
 // (nothing there, a folder, a device, a file that cannot be read) leaves
 // `file` empty and is looked at as LookAtFile looks, so it tells the same.
-OpenedForHashing OpenAndLookAtFile(const std::u16string& path);
+// With `leaveInCloud`, a file whose data is in the cloud and not on the disk
+// (LeftInTheCloud) is opened without bringing it down, and left unopened.
+OpenedForHashing OpenAndLookAtFile(const std::u16string& path, bool leaveInCloud = false);
+
+// The attributes of a file whose data a read (or an open) would download:
+// offline, recalled on open, recalled on data access.
+inline constexpr std::uint32_t kCloudAttributes = 0x1000 | 0x40000 | 0x400000;
+inline bool LeftInTheCloud(std::uint32_t attributes) { return (attributes & kCloudAttributes) != 0; }
+
+// Stands in for the attributes the file system gives, for tests (Wine keeps
+// none of the cloud ones). Set only while no report runs.
+using AttributesSeam = std::function<std::uint32_t(const std::u16string& path, std::uint32_t found)>;
+extern AttributesSeam FoundAttributes;
 
 // Raises ERROR_INVALID_FUNCTION unless `file` is a file on a disk.
 void RequireDiskFile(const ScopedFile& file);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "digest/ReportBlock.hpp"
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LastError_win.hpp"
 #include "runtime/LongPath.hpp"
@@ -51,6 +52,9 @@ std::u16string ModifiedTimeText(std::uint64_t lastWrite) {
 
 std::u16string FileVersionText(const std::u16string& path) {
     const std::u16string full = ExtendedLengthPath(path);
+    // The record is read from the file as named; version.dll is loaded
+    // already, and the file itself is mapped as data, which needs no loader path.
+    const FileRedirectionOff off;
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeW(W(full), &ignored);
     if (size == 0) return {};

@@ -32,4 +32,8 @@ FileValues CollectFileValues(const ReportOptions& options, const std::u16string&
                              const WorkWait& wait = {}, StopToken stop = {},
                              std::optional<DigestKind> expected = std::nullopt);
 
+// What the block of a file left in the cloud (LeftInTheCloud) says: its
+// size and time, from `look`, and nothing read.
+FileValues InCloudFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look);
+
 }  // namespace hv

@@ -55,4 +55,15 @@ FileValues CollectFileValues(const ReportOptions& options, const std::u16string&
     return values;
 }
 
+FileValues InCloudFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look) {
+    // The size and the time come with the file's entry; its version and
+    // digests would take its data down.
+    FileValues values;
+    values.path = path;
+    values.inCloud = true;
+    if (IsOn(options.ShowSize)) values.size = look.size;
+    if (IsOn(options.ShowTime)) values.modified = Try<std::u16string>([&] { return ModifiedTimeText(look.lastWrite); });
+    return values;
+}
+
 }  // namespace hv

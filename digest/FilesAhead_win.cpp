@@ -56,8 +56,12 @@ FilesAhead::Slot FilesAhead::Collect(std::size_t index) {
     Slot slot;
     slot.index = index;
     const std::u16string& path = files_[index];
-    OpenedForHashing file = OpenAndLookAtFile(path);
-    if (file.look.error == 0 && file.look.size >= kLargeFrom) {
+    // A folder's or a list's files in the cloud stay there: reading each would
+    // download the whole folder.
+    OpenedForHashing file = OpenAndLookAtFile(path, true);
+    if (file.look.error == 0 && LeftInTheCloud(file.look.attributes)) {
+        slot.values = InCloudFileValues(options_, path, file.look);
+    } else if (file.look.error == 0 && file.look.size >= kLargeFrom) {
         slot.large = true;
     } else {
         try {

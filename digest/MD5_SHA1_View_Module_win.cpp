@@ -7,6 +7,7 @@
 #include "digest/DigestFileOpen_win.hpp"
 #include "digest/HexText.hpp"
 #include "digest/ProviderHash_win.hpp"
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LastError_win.hpp"
 #include "runtime/LongPath.hpp"
@@ -81,9 +82,13 @@ std::u16string ProviderHash::HexValue() const {
     return HexDigits(digest);
 }
 
-ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size) {
-    ScopedFile file(::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+AttributesSeam FoundAttributes;
+
+ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size, DWORD extraFlags) {
+    ScopedFile file(AsNamed([&] {
+        return ::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | extraFlags, nullptr);
+    }));
     if (!file) RaiseLastError();
     RequireDiskFile(file);
     LARGE_INTEGER length{};
@@ -92,19 +97,24 @@ ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size) {
     return file;
 }
 
-OpenedForHashing OpenAndLookAtFile(const std::u16string& path) {
+OpenedForHashing OpenAndLookAtFile(const std::u16string& path, bool leaveInCloud) {
     OpenedForHashing opened;
     try {
-        opened.file = OpenForHashing(path, opened.size);
+        opened.file = OpenForHashing(path, opened.size, leaveInCloud ? FILE_FLAG_OPEN_NO_RECALL : 0);
         FILE_BASIC_INFO basic{};
         if (::GetFileInformationByHandleEx(opened.file.Get(), FileBasicInfo, &basic, sizeof(basic)) &&
             (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            opened.look = {0, opened.size, static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart)};
+            const std::uint32_t attributes =
+                FoundAttributes ? FoundAttributes(path, basic.FileAttributes) : basic.FileAttributes;
+            opened.look = {0, opened.size, static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart), attributes};
+            if (leaveInCloud && LeftInTheCloud(attributes)) opened.file.Reset();
             return opened;
         }
     } catch (...) {
     }
-    return {LookAtFile(path), {}, 0};
+    FileLook look = LookAtFile(path);
+    if (FoundAttributes && look.error == 0) look.attributes = FoundAttributes(path, look.attributes);
+    return {look, {}, 0};
 }
 
 void RequireDiskFile(const ScopedFile& file) {

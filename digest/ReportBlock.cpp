@@ -44,6 +44,8 @@ std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& 
     if (IsOn(options.ShowTime) && values.modified) block.Labelled(kTimeLabel, *values.modified);
     if (values.stopped) {
         block.Label(kStoppedLine);
+    } else if (values.inCloud) {
+        block.Label(kInCloudLine);
     } else {
         if (IsOn(options.ShowCRC32) && values.crc32) block.Labelled(kCrc32Label, Crc32Text(*values.crc32));
         if (IsOn(options.ShowSHA1) && values.sha1) block.Labelled(kSha1Label, *values.sha1);

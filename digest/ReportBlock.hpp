@@ -38,6 +38,7 @@ inline constexpr char16_t kSha256Label[] = u"SHA256值：";
 inline constexpr char16_t kLineEnd[] = u"\r\n";
 // Ends the block of a file whose reading was stopped before its end.
 inline constexpr char16_t kStoppedLine[] = u"已停止，文件未读完";
+inline constexpr char16_t kInCloudLine[] = u"文件在云端，未下载";
 
 // What the report learned of one file. A value that could not be had is
 // absent, and its line is left out.
@@ -53,6 +54,9 @@ struct FileValues {
     std::optional<std::u16string> sha384, sha512;
     // The file was not read to its end: no digest line, the stopped line instead.
     bool stopped = false;
+    // The file is in the cloud, not on the disk, and was left there unread:
+    // no digest line, the in-cloud line instead.
+    bool inCloud = false;
 };
 
 // Simplified to Traditional Chinese; empty when the language mode asks for none.
@@ -62,7 +66,8 @@ using TextConverter = std::function<std::u16string(const std::u16string&)>;
 // size, time, CRC32 and SHA1 lines when on and known; the MD5 line whenever
 // known, the SHA-256 line when it was asked for; a `verdict` line when there
 // is one; then one blank line, which ends every block. A stopped file has the
-// stopped line in place of its digest lines. With a converter, every line is
+// stopped line in place of its digest lines, a file left in the cloud the
+// in-cloud line. With a converter, every line is
 // converted in its labels only (the size's unit is one): a path, a version,
 // a number or a time stays as it is. The stopped and verdict lines are labels
 // throughout.

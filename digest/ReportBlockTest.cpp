@@ -126,6 +126,28 @@ TEST(ReportBlockTest, AStoppedFileEndsWithTheStoppedLine) {
               u"\r\n");
 }
 
+// A file left in the cloud: the lines its entry gives, then the in-cloud line
+// in place of its digests.
+TEST(ReportBlockTest, AFileLeftInTheCloudSaysSo) {
+    FileValues inCloud = EveryValue();
+    inCloud.version.clear();
+    inCloud.crc32.reset();
+    inCloud.sha1.reset();
+    inCloud.md5.reset();
+    inCloud.inCloud = true;
+    EXPECT_EQ(BuildReportBlock(ReportOptions{1, 1, 1, 1, 1, 1}, inCloud),
+              u"文件名称：C:\\数据\\hanshift.dll\r\n"
+              u"文件大小：52736 字节\r\n"
+              u"修改时间：2012/3/4 5:06:07\r\n"
+              u"文件在云端，未下载\r\n"
+              u"\r\n");
+    const TextConverter mark = [](const std::u16string& text) { return u"<" + text + u">"; };
+    EXPECT_EQ(BuildReportBlock(ReportOptions{1, 1, 0, 0, 0, 0}, inCloud, mark),
+              u"<文件名称：>C:\\数据\\hanshift.dll\r\n"
+              u"<文件在云端，未下载>\r\n"
+              u"\r\n");
+}
+
 TEST(ReportBlockTest, SizesAreTrueBeyondFourGigabytes) {
     FileValues v = EveryValue();
     v.size = 5368709120LL;

@@ -237,7 +237,7 @@ TEST_F(HanshiftDllTest, TablesAreLanguageNeutralResources) {
     }
 }
 
-// Its version numbers are the program's (tests/ReleaseTest_win.cpp).
+// Its version numbers are its own (tests/ReleaseTest_win.cpp).
 TEST_F(HanshiftDllTest, VersionRecordNamesTheProduct) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(DllPath().c_str(), &ignored);
@@ -245,6 +245,8 @@ TEST_F(HanshiftDllTest, VersionRecordNamesTheProduct) {
     std::vector<BYTE> info(size);
     ASSERT_TRUE(GetFileVersionInfoW(DllPath().c_str(), 0, size, info.data()));
     EXPECT_TRUE(VersionString(info, L"ProductName") == L"Hashvane");
+    EXPECT_TRUE(VersionString(info, L"FileVersion") == L"3.0.0.0");
+    EXPECT_TRUE(VersionString(info, L"ProductVersion") == L"3.0.0.0");
     EXPECT_FALSE(VersionString(info, L"CompanyName").empty());
     EXPECT_FALSE(VersionString(info, L"FileDescription").empty());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/NumberedError.hpp"
 #include "runtime/PathText.hpp"
@@ -18,7 +19,7 @@ FileLook LookAtFile(const std::u16string& path) {
     // Wildcards would turn the lookup into a search for other names.
     if (path.empty() || path.find_first_of(u"*?") != std::u16string::npos) return {NumberedError::FileNotFound};
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(W(ExtendedLengthPath(path)), GetFileExInfoStandard, &data)) {
+    if (!AsNamed([&] { return ::GetFileAttributesExW(W(ExtendedLengthPath(path)), GetFileExInfoStandard, &data); })) {
         const DWORD code = ::GetLastError();
         switch (code) {
             case ERROR_FILE_NOT_FOUND:
@@ -36,7 +37,13 @@ FileLook LookAtFile(const std::u16string& path) {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {NumberedError::FileNotFound};
     const auto wide = [](DWORD high, DWORD low) { return static_cast<std::uint64_t>(high) << 32 | low; };
     return {0, static_cast<std::int64_t>(wide(data.nFileSizeHigh, data.nFileSizeLow)),
-            wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime)};
+            wide(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime), data.dwFileAttributes};
+}
+
+void LeaveTheCurrentFolder() {
+    wchar_t system[MAX_PATH];
+    const UINT n = ::GetSystemDirectoryW(system, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) ::SetCurrentDirectoryW(system);
 }
 
 std::u16string ProgramFilePath() {

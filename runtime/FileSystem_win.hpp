@@ -11,17 +11,23 @@ namespace hv {
 std::int32_t ExistingFileError(const std::u16string& path);
 
 // What one look at a path tells: ExistingFileError's answer and, for a file,
-// its size and last-write time (as FILETIME ticks, UTC).
+// its size, last-write time (as FILETIME ticks, UTC) and attributes.
 struct FileLook {
     std::int32_t error = 0;
     std::int64_t size = 0;
     std::uint64_t lastWrite = 0;
+    std::uint32_t attributes = 0;
 };
 FileLook LookAtFile(const std::u16string& path);
 
 // `path` made whole against the current folder (GetFullPathNameW); one
 // that cannot be made whole is given back as it is (it names nothing).
 std::u16string FullPathOf(const std::u16string& path);
+
+// Makes the system folder the current one, so that no folder the user
+// browsed (a USB stick, a share) is held as current and kept from ejecting.
+// Every path the program uses is whole, so nothing depends on the current folder.
+void LeaveTheCurrentFolder();
 
 // Full path of the running program file.
 std::u16string ProgramFilePath();

@@ -107,14 +107,35 @@ protected:
 constexpr const char* kConverted = "4E2D570B";  // 中國
 constexpr const char* kUnchanged = "4E2D56FD";  // 中国
 
+// Both hold as well on Windows 7 without its 2011 loader update, where the
+// older search rules stand in for the flags it lacks.
+class OldLoader {
+public:
+    explicit OldLoader(bool old) : old_(old) {
+        if (old_) ::SetEnvironmentVariableW(L"HV_PROBE_OLD_LOADER", L"1");
+    }
+    ~OldLoader() {
+        if (old_) ::SetEnvironmentVariableW(L"HV_PROBE_OLD_LOADER", nullptr);
+    }
+    OldLoader(const OldLoader&) = delete;
+    OldLoader& operator=(const OldLoader&) = delete;
+
+private:
+    bool old_;
+};
+
 TEST_F(LibraryLayoutTest, FindsTheLibraryInLibrarysBesideTheProgramFolder) {
     scratch_.MakeFolder(u"Tools");
     scratch_.MakeFolder(u"Tools\\Hashvane");
     scratch_.MakeFolder(u"Tools\\Librarys");
     CopyFileTo(Probe(), scratch_.Join(u"Tools\\Hashvane\\probe.exe"));
     CopyFileTo(RealLibrary(), scratch_.Join(u"Tools\\Librarys\\hanshift.dll"));
-    const std::string out = ConvertedBy(scratch_.Join(u"Tools\\Hashvane\\probe.exe"), scratch_.Path());
-    EXPECT_EQ(out.substr(0, 8), kConverted) << out;
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "old loader" : "updated loader");
+        const OldLoader loader(old);
+        const std::string out = ConvertedBy(scratch_.Join(u"Tools\\Hashvane\\probe.exe"), scratch_.Path());
+        EXPECT_EQ(out.substr(0, 8), kConverted) << out;
+    }
 }
 
 TEST_F(LibraryLayoutTest, APlantedNamesakeIsNeverLoaded) {
@@ -125,7 +146,11 @@ TEST_F(LibraryLayoutTest, APlantedNamesakeIsNeverLoaded) {
     // No Librarys folder; namesakes in the current folder and beside the program.
     CopyFileTo(PlantedLibrary(), scratch_.Join(u"Elsewhere\\hanshift.dll"));
     CopyFileTo(PlantedLibrary(), scratch_.Join(u"Hashvane\\hanshift.dll"));
-    EXPECT_EQ(ConvertedBy(program, scratch_.Join(u"Elsewhere")), std::string(kUnchanged) + " -");
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "old loader" : "updated loader");
+        const OldLoader loader(old);
+        EXPECT_EQ(ConvertedBy(program, scratch_.Join(u"Elsewhere")), std::string(kUnchanged) + " -");
+    }
 }
 
 TEST_F(LibraryLayoutTest, MissingLibraryLeavesTheTextUnchanged) {

@@ -1,17 +1,20 @@
 // hanshift_probe <hex UTF-16 text>...: converts each text in turn as the
 // program does and prints "<hex UTF-16 result>... <full path of a loaded
 // hanshift.dll, or ->". Copied into folder layouts by the tests, since where
-// the library is looked for depends on where the program lies.
+// the library is looked for depends on where the program lies. With
+// HV_PROBE_OLD_LOADER set, it loads as on Windows 7 without the loader update.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "runtime/LibraryLoad_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
 
 int wmain(int argc, wchar_t** argv) {
-    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS);
+    if (::GetEnvironmentVariableW(L"HV_PROBE_OLD_LOADER", nullptr, 0) > 0) hv::PretendLoaderLacksSearchFlags(true);
+    hv::RestrictLibrarySearch();
     for (int arg = 1; arg < argc || arg == 1; ++arg) {
         std::u16string text;
         for (const wchar_t* p = arg < argc ? argv[arg] : L""; p[0] && p[1] && p[2] && p[3]; p += 4)

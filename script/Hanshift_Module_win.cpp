@@ -4,6 +4,7 @@
 
 #include "runtime/BarrierFault_win.hpp"
 #include "runtime/FileSystem_win.hpp"
+#include "runtime/LibraryLoad_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/ScopedWin.hpp"
@@ -39,7 +40,7 @@ ConvertExport BoundExport(HMODULE library, const std::u16string& path) {
     if (binding.module == library) return binding.gbToBig5;
     const auto found = reinterpret_cast<ConvertExport>(reinterpret_cast<void*>(::GetProcAddress(library, "GBToBig5")));
     if (!found || binding.module) return found;
-    binding.module = ::LoadLibraryExW(W(path), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    binding.module = LoadLibraryByFullPath(path);
     binding.gbToBig5 = binding.module == library ? found : nullptr;
     return found;
 }
@@ -82,10 +83,9 @@ std::u16string ConvertGbToBig5(const std::u16string& text) {
     std::u16string path;
     try {
         if (text.empty() || TheBinding().faulted) return text;
-        path = ExtendedLengthPath(HanshiftLibraryPath());
+        path = ExtendedLengthPathIfLong(HanshiftLibraryPath());
         // Only this file, never a namesake found through the current folder or PATH.
-        ScopedModule library(
-            ::LoadLibraryExW(W(path), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
+        ScopedModule library(LoadLibraryByFullPath(path));
         if (!library) return text;
         const ConvertExport gbToBig5 = BoundExport(library.Get(), path);
         if (!gbToBig5) return text;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/WideText_win.hpp"
 
 namespace hv {
@@ -20,6 +21,7 @@ bool BrowseForFolder(HWND owner, std::u16string& path, const std::u16string& pro
     info.lParam = 0;
     info.iImage = 0;
     PIDLIST_ABSOLUTE item = ::SHBrowseForFolderW(&info);
+    LeaveTheCurrentFolder();
     if (!item) return false;
     // Long paths need more than MAX_PATH; the Ex form takes the buffer size.
     std::vector<wchar_t> buffer(32768, L'\0');

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
@@ -32,7 +33,9 @@ bool ShowOpenFileDialog(HWND owner, const std::u16string& designFilter, std::u16
     ofn.lpstrFile = name.data();
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.Flags = OFN_EXPLORER;
-    if (!::GetOpenFileNameW(&ofn)) return false;
+    const BOOL chosen = ::GetOpenFileNameW(&ofn);
+    LeaveTheCurrentFolder();  // the dialog makes the folder browsed current
+    if (!chosen) return false;
     path = U16(name.data());
     return !path.empty();
 }
@@ -52,7 +55,9 @@ bool ShowSaveFileDialog(HWND owner, const std::u16string& designFilter, const st
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : W(initialFolder);
     ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_HIDEREADONLY;
-    if (!::GetSaveFileNameW(&ofn)) return false;
+    const BOOL chosen = ::GetSaveFileNameW(&ofn);
+    LeaveTheCurrentFolder();
+    if (!chosen) return false;
     path = U16(name.data());
     filterIndex = static_cast<int>(ofn.nFilterIndex);
     return !path.empty();

@@ -12,7 +12,7 @@ namespace {
 // LoadImageW refuses names longer than MAX_PATH, in the extended-length form
 // too; the short names of the folders usually bring such a path under it.
 std::u16string LoadablePath(const std::u16string& path) {
-    const std::u16string extended = ExtendedLengthPath(path);
+    const std::u16string extended = ExtendedLengthPathIfLong(path);
     if (extended == path) return path;
     std::vector<wchar_t> shortPath(extended.size() + 1);
     const DWORD n = ::GetShortPathNameW(W(extended), shortPath.data(), static_cast<DWORD>(shortPath.size()));

@@ -246,6 +246,23 @@ TEST_F(ChecksumWindowTest, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     ::SetFileAttributesW(W(readOnly), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A file another program holds for a moment (a scanner looking at it) is
+// replaced once the hold ends, and the save succeeds.
+TEST_F(ChecksumWindowTest, ASaveOverAFileHeldForAMomentWaitsTheHoldOut) {
+    const std::u16string target = scratch_.Write(u"held.txt", Bytes("old"));
+    ScopedFile holder(::CreateFileW(W(target), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    std::thread release([&] {
+        ::Sleep(300);
+        holder = ScopedFile();
+    });
+    const DWORD saved = SaveFileAtomically(target, "new");
+    release.join();
+    EXPECT_EQ(saved, 0u) << Utf8(SystemErrorText(saved));
+    EXPECT_EQ(ReadWhole(target), "new");
+    EXPECT_EQ(FilesIn(scratch_.Path(), u"~hashvane-*"), std::vector<std::u16string>{});
+}
+
 // Lists that are broken, hostile or written every way a list is written.
 TEST_F(ChecksumWindowTest, MalformedAndHostileLists) {
     scratch_.Write(u"abc.txt", Bytes("abc"));

@@ -18,6 +18,7 @@
 #include "app/MainDesign.hpp"
 #include "app/ReportProgress_win.hpp"
 #include "digest/Crc32.hpp"
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "digest/HexText.hpp"
 #include "runtime/EventLoop_win.hpp"
@@ -81,7 +82,7 @@ TEST_F(MainWindowReportTestEnUS, AllSixOptionsWithAndWithoutAVersionResource) {
     view_.Text1.SetText(u"");
     const auto dll = BuildTreePath(HV_DIST_DIR "/Librarys/hanshift.dll");
     const std::u16string dllBlock = ReportOf(dll);
-    EXPECT_EQ(dllBlock.find(u"文件名称：" + dll + u"\r\n文件版本：V" HV_VERSION_QUAD u"\r\n文件大小："), 0u) << "version line second";
+    EXPECT_EQ(dllBlock.find(u"文件名称：" + dll + u"\r\n文件版本：V" HV_HANSHIFT_VERSION_QUAD u"\r\n文件大小："), 0u) << "version line second";
 }
 
 TEST_F(MainWindowReportTestEnUS, CrcKeepsItsLeadingZeros) {
@@ -252,6 +253,42 @@ TEST_F(MainWindowReportTestEnUS, FolderCommandAsksForAFolderAndRefusesASecondRep
 
 // Folders opened or dropped while a folder report runs wait their turn and
 // are reported after it, in the order they came; the stop command drops them.
+// Files whose data is in the cloud (each attribute that says so; Wine keeps
+// none of them, so the test stands in for the file system's answer) are left
+// there by a folder report, a large one too; a file picked on its own is read.
+TEST_F(MainWindowReportTestEnUS, AFolderReportLeavesFilesInTheCloudUnread) {
+    const auto root = scratch_.MakeFolder(u"cloud");
+    const auto here = scratch_.Write(u"cloud\\here", PatternBytes(10));
+    const struct {
+        std::u16string name;
+        std::uint32_t attribute;
+        std::size_t size;
+    } cases[] = {{u"offline", 0x1000, 10}, {u"recalled on open", 0x40000, 20}, {u"recalled on access", 0x400000, 3 << 20}};
+    for (const auto& c : cases) scratch_.Write(u"cloud\\" + c.name, PatternBytes(c.size));
+    FoundAttributes = [&](const std::u16string& path, std::uint32_t found) {
+        for (const auto& c : cases)
+            if (path == root + u"\\" + c.name) return found | c.attribute;
+        return found;
+    };
+    const std::u16string report = FolderReportOf(root);
+    const auto blockOf = [&](const std::u16string& path) {
+        const std::size_t at = report.find(u"文件名称：" + path + u"\r\n");
+        return at == std::u16string::npos ? u"<none>" : report.substr(at, report.find(u"\r\n\r\n", at) + 4 - at);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+        const std::u16string block = blockOf(root + u"\\" + c.name);
+        const std::u16string size = u"\r\n文件大小：" + U16(std::to_wstring(c.size).c_str()) + u" 字节\r\n修改时间：";
+        EXPECT_NE(block.find(size), std::u16string::npos) << "its size and time";
+        const std::u16string end = u"\r\n文件在云端，未下载\r\n\r\n";  // after the time, no digest
+        EXPECT_EQ(block.find(end), block.find(u"\r\n", block.find(u"修改时间：")));
+    }
+    EXPECT_NE(blockOf(here).find(u"MD5值     ："), std::u16string::npos) << "a file on the disk is read";
+    view_.Text1.SetText(u"");
+    EXPECT_NE(ReportOf(root + u"\\offline").find(u"MD5值     ："), std::u16string::npos) << "picked on its own";
+    FoundAttributes = nullptr;
+}
+
 TEST_F(MainWindowReportTestEnUS, FoldersThatArriveDuringAFolderReportFollowItInOrder) {
     const auto root = scratch_.MakeFolder(u"running");
     const auto one = scratch_.Write(u"running\\one", {});

@@ -114,6 +114,14 @@ TEST_F(MainWindowTest, TheDesignAtLoad) {
     EXPECT_TRUE(::SendMessageW(view_.Hwnd(), WM_GETICON, ICON_BIG, 0) != 0) << "the icon of Image2";
 }
 
+// Image4 has no picture and overlaps the corner of 打开: it covers nothing
+// of the window, so the button shows whole; an image with a picture covers its place.
+TEST_F(MainWindowTest, AnImageWithoutAPictureDrawsNothing) {
+    RECT box{};
+    EXPECT_EQ(::GetWindowRgnBox(view_.Image4.Hwnd(), &box), NULLREGION);
+    EXPECT_EQ(::GetWindowRgnBox(view_.Image1.Hwnd(), &box), ERROR) << "no region: its whole rectangle";
+}
+
 TEST_F(MainWindowTest, CaptionsAndHintsFollowTheLanguageMode) {
     struct Case {
         const char* locale;

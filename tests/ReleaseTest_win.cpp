@@ -1,13 +1,13 @@
 // The built binaries of the distribution tree as Windows reads them: the
 // program's manifest (its RT_MANIFEST resource, parsed as XML) and the
-// version records of the program and the library, against the project's one
-// version.
+// version records of the program (the project's version) and the library (its own).
 #include <windows.h>
 #include <msxml2.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -216,11 +216,19 @@ TEST(ManifestActivation, BringsCommonControls6) {
     EXPECT_NE(identities[1].find(L"version=\"6."), std::wstring::npos) << identities[1];
 }
 
-TEST(VersionRecords, BothBinariesCarryTheProjectVersion) {
-    const std::wstring version = L"" HV_VERSION_QUAD;
-    const DWORD high = (HV_VERSION_MAJOR << 16) | HV_VERSION_MINOR;
-    const DWORD low = static_cast<DWORD>(HV_VERSION_PATCH) << 16;
-    for (const char* binary : {HV_DIST_DIR "/Hashvane/Hashvane.exe", HV_DIST_DIR "/Librarys/hanshift.dll"}) {
+// The program carries the project's version, the library its own.
+TEST(VersionRecords, EachBinaryCarriesItsVersion) {
+    const struct {
+        const char* binary;
+        std::wstring version;
+        DWORD high, low;
+    } cases[] = {
+        {HV_DIST_DIR "/Hashvane/Hashvane.exe", L"" HV_VERSION_QUAD, (HV_VERSION_MAJOR << 16) | HV_VERSION_MINOR,
+         static_cast<DWORD>(HV_VERSION_PATCH) << 16},
+        {HV_DIST_DIR "/Librarys/hanshift.dll", L"" HV_HANSHIFT_VERSION_QUAD, 3u << 16, 0},
+    };
+    EXPECT_EQ(std::wstring(L"" HV_HANSHIFT_VERSION_QUAD), L"3.0.0.0");
+    for (const auto& [binary, version, high, low] : cases) {
         SCOPED_TRACE(binary);
         const std::wstring path = DistPath(binary);
         DWORD ignored = 0;
@@ -241,6 +249,25 @@ TEST(VersionRecords, BothBinariesCarryTheProjectVersion) {
         EXPECT_EQ(VersionString(info, L"ProductVersion"), version);
         EXPECT_EQ(VersionString(info, L"ProductName"), L"Hashvane");
     }
+}
+
+// The program may use the whole 4 GB a 64-bit Windows gives a 32-bit process,
+// and sees the real Windows folder on a Remote Desktop host.
+TEST(ProgramHeader, LargeAddressAwareAndTerminalServerAware) {
+    const std::wstring program = DistPath(HV_DIST_DIR "/Hashvane/Hashvane.exe");
+    hv::ScopedFile file(::CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    std::vector<BYTE> head(4096);
+    DWORD got = 0;
+    ASSERT_TRUE(::ReadFile(file.Get(), head.data(), static_cast<DWORD>(head.size()), &got, nullptr));
+    IMAGE_DOS_HEADER dos{};
+    std::memcpy(&dos, head.data(), sizeof(dos));
+    ASSERT_LT(static_cast<std::size_t>(dos.e_lfanew) + sizeof(IMAGE_NT_HEADERS32), got);
+    IMAGE_NT_HEADERS32 nt{};
+    std::memcpy(&nt, head.data() + dos.e_lfanew, sizeof(nt));
+    ASSERT_EQ(nt.Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+    EXPECT_NE(nt.FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0);
+    EXPECT_NE(nt.OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE, 0);
 }
 
 }  // namespace

@@ -28,10 +28,13 @@ struct FolderEntry {
 };
 
 // What makes two paths the same folder, however they reach it (on Windows the
-// volume serial number and the file index).
+// volume serial number and the file's 128-bit id, or its 64-bit index where
+// the file system gives no such id: `fileHigh` is then 0). ReFS keeps only
+// the whole 128 bits unique.
 struct FolderIdentity {
     std::uint64_t volume = 0;
     std::uint64_t file = 0;
+    std::uint64_t fileHigh = 0;
     friend auto operator<=>(const FolderIdentity&, const FolderIdentity&) = default;
 };
 

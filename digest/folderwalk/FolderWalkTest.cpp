@@ -202,6 +202,26 @@ TEST(WalkFolderTest, ListsTheRightFilesInTheRightOrder) {
     }
 }
 
+// Two folders whose ids differ in their upper 64 bits alone (as ReFS may
+// give) are two folders.
+TEST(WalkFolderTest, FoldersApartInTheUpperHalfOfTheirIdAreBothEntered) {
+    class TwoFolders final : public FolderSource {
+    public:
+        std::optional<std::vector<FolderEntry>> Entries(const std::u16string& folder, StopToken) override {
+            if (folder == kRoot) return std::vector<FolderEntry>{{u"a", kDirectory}, {u"b", kDirectory}};
+            return std::vector<FolderEntry>{{u"f", kNormal}};
+        }
+        std::optional<FolderIdentity> Identity(const std::u16string& folder) override {
+            if (folder == kRoot) return FolderIdentity{9, 1, 0};
+            return FolderIdentity{9, 5, folder == kRoot + std::u16string(u"a\\") ? 1u : 2u};
+        }
+    } source;
+    std::u16string root = kRoot;
+    FileList files;
+    WalkFolder(source, root, true, false, files);
+    EXPECT_EQ(files.Paths(), Under({u"a\\f", u"b\\f"}));
+}
+
 TEST(WalkFolderTest, TrailingBackslashIsAddedToTheCallersText) {
     const std::vector<Node> tree{{u"p"}, {u"s", Kind::Folder}, {u"s\\r"}};
     MemoryTree source(tree);

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "digest/folderwalk/FolderWalk.hpp"
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/WideText_win.hpp"
@@ -17,6 +20,7 @@ public:
         // The basic record (no short names) and large fetches keep trees of
         // tens of thousands of files quick to list.
         WIN32_FIND_DATAW found{};
+        const FileRedirectionOff off;
         ScopedFind find(::FindFirstFileExW(W(ExtendedLengthPath(folder + u"*")), FindExInfoBasic, &found,
                                            FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
         std::vector<FolderEntry> entries;
@@ -33,10 +37,21 @@ public:
     }
 
     std::optional<FolderIdentity> Identity(const std::u16string& folder) override {
-        ScopedFile handle(::CreateFileW(W(ExtendedLengthPath(folder)), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ScopedFile handle(AsNamed([&] {
+            return ::CreateFileW(W(ExtendedLengthPath(folder)), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        }));
         if (!handle) return std::nullopt;
+        // The 128-bit id (Windows 8 on; an older system refuses the class).
+        FILE_ID_INFO id{};
+        if (::GetFileInformationByHandleEx(handle.Get(), FileIdInfo, &id, sizeof(id))) {
+            std::uint64_t halves[2] = {};
+            static_assert(sizeof(halves) == sizeof(id.FileId.Identifier));
+            std::memcpy(halves, id.FileId.Identifier, sizeof(halves));
+            if ((halves[0] | halves[1]) != 0 && (halves[0] & halves[1]) != ~std::uint64_t{0})
+                return FolderIdentity{id.VolumeSerialNumber, halves[0], halves[1]};
+        }
         BY_HANDLE_FILE_INFORMATION info{};
         if (!::GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
         const std::uint64_t index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
