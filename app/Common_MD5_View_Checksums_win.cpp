@@ -18,6 +18,7 @@
 #include "digest/FileReport.hpp"
 #include "digest/FilesAhead_win.hpp"
 #include "runtime/EventLoop_win.hpp"
+#include "runtime/FileRedirection_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
@@ -65,8 +66,10 @@ std::u16string AnsiText(std::string_view bytes) {
 class ListFile {
 public:
     explicit ListFile(const std::u16string& path)
-        : file_(::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)),
+        : file_(AsNamed([&] {
+              return ::CreateFileW(W(ExtendedLengthPath(path)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+          })),
           buffer_(kListChunkBytes) {
         LARGE_INTEGER size{};
         if (file_ && (::GetFileType(file_.Get()) != FILE_TYPE_DISK || !::GetFileSizeEx(file_.Get(), &size)))
@@ -117,7 +120,8 @@ std::optional<std::u16string> EntryFile(const std::u16string& listFolder, const 
 // A file that was not there: nothing by that name, rather than a folder or
 // something the system would not look at.
 bool NamesNothing(const std::u16string& path) {
-    if (::GetFileAttributesW(W(ExtendedLengthPath(path))) != INVALID_FILE_ATTRIBUTES) return false;
+    if (AsNamed([&] { return ::GetFileAttributesW(W(ExtendedLengthPath(path))); }) != INVALID_FILE_ATTRIBUTES)
+        return false;
     switch (::GetLastError()) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:

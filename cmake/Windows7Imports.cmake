@@ -21,7 +21,7 @@ set(HV_WIN7_KERNEL32
     FindResourceW FlushFileBuffers FormatMessageA FormatMessageW FreeLibrary FreeResource GetCommandLineW
     GetCurrentProcess GetCurrentProcessId GetCurrentThread GetCurrentThreadId GetDateFormatEx GetDriveTypeW
     GetErrorMode GetFileAttributesExW GetFileAttributesW GetFileInformationByHandle GetFileInformationByHandleEx
-    GetFileSizeEx GetFileType GetFullPathNameW GetHandleInformation GetLastError GetLocalTime GetModuleFileNameW
+    GetFileSizeEx SetFilePointerEx GetFileType GetFullPathNameW GetHandleInformation GetLastError GetLocalTime GetModuleFileNameW
     GetModuleHandleA GetModuleHandleExW GetModuleHandleW GetProcAddress GetProcessAffinityMask GetShortPathNameW
     GetStartupInfoW GetSystemDefaultLCID GetSystemDirectoryW GetSystemInfo GetSystemTimeAsFileTime GetThreadContext
     GetThreadPriority GetTickCount64 GetTimeFormatEx GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize
