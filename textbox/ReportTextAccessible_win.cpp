@@ -30,6 +30,7 @@ const Oleacc& Library() {
     return library;
 }
 
+// A text the box gives as it gives its own: first its length, then the text.
 std::wstring TextOf(HWND box, UINT lengthMsg, UINT getMsg) {
     const auto length = static_cast<std::size_t>(::SendMessageW(box, lengthMsg, 0, 0));
     std::wstring text(length, L'\0');

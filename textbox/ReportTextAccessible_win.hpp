@@ -10,7 +10,8 @@
 namespace hv {
 
 // The box's accessible name: set with lParam a wide string, read as
-// WM_GETTEXT reads (wParam the room, lParam the buffer; returns the length).
+// WM_GETTEXT reads (wParam the room, lParam the buffer; returns the length
+// copied, or with no buffer the whole length).
 inline constexpr UINT kTextBoxSetAccessibleName = WM_USER + 0x302;
 inline constexpr UINT kTextBoxGetAccessibleName = WM_USER + 0x303;
 

@@ -205,7 +205,9 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETDLGCODE: return DialogCode(reinterpret_cast<const MSG*>(lp));
         case WM_GETOBJECT: return OnGetObject(wp, lp);
         case kTextBoxSetAccessibleName: accessibleName_ = ViewOf(reinterpret_cast<const wchar_t*>(lp)); return TRUE;
-        case kTextBoxGetAccessibleName: return CopyOut(accessibleName_, wp, reinterpret_cast<wchar_t*>(lp));
+        case kTextBoxGetAccessibleName:
+            if (!lp) return static_cast<LRESULT>(accessibleName_.size());
+            return CopyOut(accessibleName_, wp, reinterpret_cast<wchar_t*>(lp));
         case WM_SETREDRAW: redraw_ = wp != 0; if (redraw_) UpdateScrollBar(), Redraw(); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_PRINTCLIENT: { RECT r; ::GetClientRect(hwnd_, &r); PaintContent(reinterpret_cast<HDC>(wp), r); return 0; }
