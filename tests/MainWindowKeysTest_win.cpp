@@ -53,6 +53,10 @@ HWND FocusOf(DWORD thread) {
     return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
+// Command5's captions as the language mode shows them.
+std::u16string StopCaption() { return InTraditionalChineseMode() ? u"結束" : u"结束"; }
+std::u16string CloseCaption() { return InTraditionalChineseMode() ? u"關閉" : u"关闭"; }
+
 template <class Ready>
 bool Within10s(Ready ready) {
     for (int i = 0; i < 2000 && !ready(); ++i) ::Sleep(5);
@@ -226,7 +230,7 @@ protected:
         const DWORD windowThread = ::GetCurrentThreadId();
         std::atomic<bool> movedDuringTheFile{false}, stopShown{false};
         std::thread user([&] {
-            stopShown = Within10s([&] { return view_.Command5.Caption() == u"结束"; });
+            stopShown = Within10s([&] { return view_.Command5.Caption() == StopCaption(); });
             PostKey(view_.Text1.Hwnd(), VK_TAB);  // the focus moves while the file is read
             movedDuringTheFile = Within10s([&] { return FocusOf(windowThread) == view_.Check1.Hwnd(); });
             close();
@@ -236,7 +240,7 @@ protected:
         user.join();
         EXPECT_TRUE(stopShown);
         EXPECT_TRUE(movedDuringTheFile);
-        EXPECT_NE(view_.Text1.Text().find(u"已停止，文件未读完"), std::u16string::npos) << "stopped first";
+        EXPECT_NE(view_.Text1.Text().find(u"已停止"), std::u16string::npos) << "stopped first";
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) DispatchTaken(msg);
         EXPECT_EQ(view_.Hwnd(), nullptr) << "closed once the file let go";
@@ -262,7 +266,7 @@ TEST_F(MainWindowKeysTest, AStopHeldPastTheReportsEndDoesNotClose) {
         view_.OnFolderFileReported = [&] {
             if (pressed) return;
             pressed = true;
-            ASSERT_EQ(view_.Command5.Caption(), u"结束");
+            ASSERT_EQ(view_.Command5.Caption(), StopCaption());
             ::SetFocus(stop);
             if (byKey)
                 ::SendMessageW(stop, WM_KEYDOWN, VK_SPACE, 1);
@@ -272,7 +276,7 @@ TEST_F(MainWindowKeysTest, AStopHeldPastTheReportsEndDoesNotClose) {
         view_.CurrentFolder = scratch_.Path();
         view_.ReportFolder();
         ASSERT_TRUE(pressed);
-        ASSERT_EQ(view_.Command5.Caption(), u"关闭");
+        ASSERT_EQ(view_.Command5.Caption(), CloseCaption());
         if (byKey)
             ::SendMessageW(stop, WM_KEYUP, VK_SPACE, 1 | kKeyUpBits);
         else
