@@ -217,8 +217,9 @@ private:
     // after it): a stop or a close reaches each.
     std::vector<ReportRun*> runs_;
     bool command5ShowsStop_ = false;  // what Command5 was last set to show
-    std::optional<bool> command5PressedAsStop_;  // while a press on it lasts
-    HWND lastFocus_ = nullptr;                   // the control to give the focus back to
+    // What Command5 showed when the press on it began, while the press lasts.
+    std::optional<bool> command5PressedAsStop_;
+    HWND lastFocus_ = nullptr;  // the control to give the focus back to
     // The text a long report holds back for the box, while one runs.
     UnshownBlocks* unshown_ = nullptr;
     std::deque<QueuedReport> queued_;

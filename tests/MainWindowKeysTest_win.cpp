@@ -126,8 +126,9 @@ protected:
 // the focus at start, and a key shows the focus cue.
 TEST_F(MainWindowKeysTest, TabGoesRoundTheWindowInTheOrderSeenAndShiftTabBack) {
     EXPECT_EQ(NameOf(Focus()), "Text1") << "the first control has the focus at start";
-    const std::vector<std::string> idle = {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Command1",
-                                           "Command2", "Command5", "Command6", "Command7", "Command8", "Text1"};
+    const std::vector<std::string> idle = {"Check1",   "Check2",   "Check3",   "Check4",   "Check5",
+                                           "Check6",   "Command1", "Command2", "Command5", "Command6",
+                                           "Command7", "Command8", "Text1"};
     for (const std::string& expected : idle) {
         Press(VK_TAB);
         EXPECT_EQ(NameOf(FocusOf(::GetCurrentThreadId())), expected);
@@ -135,9 +136,9 @@ TEST_F(MainWindowKeysTest, TabGoesRoundTheWindowInTheOrderSeenAndShiftTabBack) {
     }
     view_.Command3.SetEnabled(true);
     view_.Command4.SetEnabled(true);
-    const std::vector<std::string> back = {"Command8", "Command7", "Command6", "Command5", "Command4", "Command3",
-                                           "Command2", "Command1", "Check6", "Check5", "Check4", "Check3",
-                                           "Check2", "Check1", "Text1"};
+    const std::vector<std::string> back = {"Command8", "Command7", "Command6", "Command5", "Command4",
+                                           "Command3", "Command2", "Command1", "Check6",   "Check5",
+                                           "Check4",   "Check3",   "Check2",   "Check1",   "Text1"};
     for (const std::string& expected : back) {
         Press(VK_TAB, true);
         EXPECT_EQ(NameOf(Focus()), expected);
@@ -258,7 +259,8 @@ TEST_F(MainWindowCloseTest, TheWindowMenusCloseDuringALongFileClosesAtOnce) {
 // A press on the stop command released after the report has ended does
 // nothing; a press on the close command closes.
 TEST_F(MainWindowKeysTest, AStopHeldPastTheReportsEndDoesNotClose) {
-    for (int i = 0; i < 3; ++i) scratch_.Write(u"f" + std::u16string(1, static_cast<char16_t>(u'0' + i)), PatternBytes(64));
+    for (int i = 0; i < 3; ++i)
+        scratch_.Write(u"f" + std::u16string(1, static_cast<char16_t>(u'0' + i)), PatternBytes(64));
     const HWND stop = view_.Command5.Hwnd();
     for (bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Space" : "mouse");
@@ -346,7 +348,7 @@ TEST_F(MainWindowKeysTest, TheResultBoxSpeaks) {
     // Changes of the text, the selection and the caret are announced.
     heard.clear();
     listenedTo = view_.Text1.Hwnd();
-    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_TEXTSELECTIONCHANGED,
+    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_TEXTSELECTIONCHANGED,
                                                  nullptr, &Listen, ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
     ::SetFocus(view_.Text1.Hwnd());
@@ -357,6 +359,7 @@ TEST_F(MainWindowKeysTest, TheResultBoxSpeaks) {
     const auto saw = [](DWORD event, LONG of) {
         return std::find(heard.begin(), heard.end(), std::pair{event, of}) != heard.end();
     };
+    EXPECT_TRUE(saw(EVENT_OBJECT_FOCUS, OBJID_CLIENT));
     EXPECT_TRUE(saw(EVENT_OBJECT_VALUECHANGE, OBJID_CLIENT));
     EXPECT_TRUE(saw(EVENT_OBJECT_TEXTSELECTIONCHANGED, OBJID_CLIENT));
     EXPECT_TRUE(saw(EVENT_OBJECT_LOCATIONCHANGE, OBJID_CARET));

@@ -35,8 +35,8 @@ std::wstring TextOf(HWND box, UINT lengthMsg, UINT getMsg) {
     const auto length = static_cast<std::size_t>(::SendMessageW(box, lengthMsg, 0, 0));
     std::wstring text(length, L'\0');
     if (length == 0) return text;
-    const auto got = static_cast<std::size_t>(
-        ::SendMessageW(box, getMsg, length + 1, reinterpret_cast<LPARAM>(text.data())));
+    const auto got =
+        static_cast<std::size_t>(::SendMessageW(box, getMsg, length + 1, reinterpret_cast<LPARAM>(text.data())));
     text.resize(std::min(got, length));
     return text;
 }

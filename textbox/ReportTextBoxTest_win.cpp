@@ -303,10 +303,10 @@ TEST_F(ReportTextBoxTest, PaintsTheSelectionInTheHighlightColours) {
 // The line messages readers and magnifiers use, answered as a standard edit
 // box answers them when it holds the same text, lines too short to wrap.
 TEST_F(ReportTextBoxTest, LineMessagesAnswerAsTheStandardEditBox) {
-    const HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                        WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
-                                            ES_NOHIDESEL | WS_VSCROLL,
-                                        10, 190, 465, 169, parent_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    const HWND edit = ::CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL, 10, 190, 465,
+        169, parent_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(edit, nullptr);
     ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
     const std::u16string text = u"文件名称：a.txt\r\n\r\nMD5值：D41D8CD9\r\nlast";
@@ -323,7 +323,8 @@ TEST_F(ReportTextBoxTest, LineMessagesAnswerAsTheStandardEditBox) {
     const auto line = [](HWND window, WPARAM index) {
         wchar_t buffer[64] = {};
         *reinterpret_cast<WORD*>(buffer) = 63;
-        const auto n = static_cast<std::size_t>(::SendMessageW(window, EM_GETLINE, index, reinterpret_cast<LPARAM>(buffer)));
+        const auto n =
+            static_cast<std::size_t>(::SendMessageW(window, EM_GETLINE, index, reinterpret_cast<LPARAM>(buffer)));
         return std::u16string(reinterpret_cast<const char16_t*>(buffer), std::min<std::size_t>(n, 63));
     };
     same(both(EM_GETLINECOUNT, 0));
@@ -360,7 +361,8 @@ TEST_F(ReportTextBoxTest, LineMessagesAnswerAsTheStandardEditBox) {
         same(both(EM_LINEINDEX, static_cast<WPARAM>(-1)));
         // Wine's edit box counts from the anchor, not the selection's start,
         // when the anchor is after the caret; the documented count is ours.
-        if (sel.end < 0 || sel.start <= static_cast<WPARAM>(sel.end)) same(both(EM_LINELENGTH, static_cast<WPARAM>(-1)));
+        if (sel.end < 0 || sel.start <= static_cast<WPARAM>(sel.end))
+            same(both(EM_LINELENGTH, static_cast<WPARAM>(-1)));
     }
     Send(EM_SETSEL, 8, 3);
     EXPECT_EQ(Send(EM_LINELENGTH, static_cast<WPARAM>(-1)), 3 + 2) << "before 3 and after 8 on the 10 of line 0";
