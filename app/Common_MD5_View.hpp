@@ -160,6 +160,10 @@ private:
     std::optional<LRESULT> Command5Message(HWND control, UINT msg, WPARAM wp, LPARAM lp);
     // Keys that edit the result box, which wait while a file is read.
     static bool ChangesTheBox(UINT msg, WPARAM wp);
+    // The window menu's commands a wait holds: the close, which acts at
+    // once, and those that would start a loop of their own (the menu, a
+    // move, a resize) inside the wait. Minimise and restore go on.
+    static bool HeldDuringWaits(WPARAM sysCommand);
     static constexpr UINT kReportPathsOnceRunning = WM_APP + 1;
     void ReportPathsWaiting();
 

@@ -66,4 +66,15 @@ bool Common_MD5_View::ChangesTheBox(UINT msg, WPARAM wp) {
     return msg == WM_KEYDOWN && (wp == VK_DELETE || wp == VK_INSERT || wp == VK_TAB || wp == VK_BACK);
 }
 
+bool Common_MD5_View::HeldDuringWaits(WPARAM sysCommand) {
+    switch (sysCommand & 0xFFF0) {
+        case SC_CLOSE:
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+        case SC_MOVE:
+        case SC_SIZE: return true;
+        default: return false;
+    }
+}
+
 }  // namespace hv

@@ -49,7 +49,7 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // While a file is being read, the close command and a close request act
     // at once: they stop the file. Any other command runs once the file is
     // done, like one clicked meanwhile.
-    if ((msg == WM_COMMAND || msg == WM_CLOSE || msg == WM_SYSCOMMAND) && InPaintingWait()) {
+    if ((msg == WM_COMMAND || msg == WM_CLOSE || (msg == WM_SYSCOMMAND && HeldDuringWaits(wp))) && InPaintingWait()) {
         if (msg == WM_CLOSE && ReportRunning()) return Form_QueryUnload(), 0;
         // Alt+F4 and the window menu's close are a close request.
         if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE && ReportRunning()) return Form_QueryUnload(), 0;

@@ -97,8 +97,16 @@ protected:
     }
 
     HWND Focus() const { return ::GetFocus(); }
+    // Keys go to the window in front, and it has the focus; other test
+    // programs' windows may have taken the front.
+    void BringToFront() {
+        if (::GetActiveWindow() == view_.Hwnd()) return;
+        ::SetForegroundWindow(view_.Hwnd());
+        testing::PumpMessages();
+    }
     // One key on the focused control, through the program's loop.
     void Press(WPARAM key, bool shift = false, bool ctrl = false) {
+        BringToFront();
         SetModifiers(shift, ctrl);
         PostKey(Focus(), key);
         DoEvents();
@@ -232,6 +240,10 @@ protected:
         std::atomic<bool> movedDuringTheFile{false}, stopShown{false};
         std::thread user([&] {
             stopShown = Within10s([&] { return view_.Command5.Caption() == StopCaption(); });
+            // Other programs' windows may have taken the front meanwhile;
+            // keys go to the one in front.
+            ::SetForegroundWindow(view_.Hwnd());
+            Within10s([&] { return FocusOf(windowThread) == view_.Text1.Hwnd(); });
             PostKey(view_.Text1.Hwnd(), VK_TAB);  // the focus moves while the file is read
             movedDuringTheFile = Within10s([&] { return FocusOf(windowThread) == view_.Check1.Hwnd(); });
             close();
@@ -317,6 +329,7 @@ TEST_F(MainWindowKeysTest, TheResultBoxSpeaks) {
     const auto file = scratch_.Write(u"a.txt", PatternBytes(100));
     view_.CurrentFile = file;
     view_.ReportFile();
+    BringToFront();
     IAccessible* object = nullptr;
     ASSERT_EQ(::AccessibleObjectFromWindow(view_.Text1.Hwnd(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                            reinterpret_cast<void**>(&object)),
@@ -348,8 +361,8 @@ TEST_F(MainWindowKeysTest, TheResultBoxSpeaks) {
     // Changes of the text, the selection and the caret are announced.
     heard.clear();
     listenedTo = view_.Text1.Hwnd();
-    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_TEXTSELECTIONCHANGED,
-                                                 nullptr, &Listen, ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_TEXTSELECTIONCHANGED, nullptr,
+                                                 &Listen, ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
     ::SetFocus(view_.Text1.Hwnd());
     view_.Text1.Append(u"more\r\n");
