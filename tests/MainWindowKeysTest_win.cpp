@@ -268,6 +268,31 @@ TEST_F(MainWindowCloseTest, TheWindowMenusCloseDuringALongFileClosesAtOnce) {
     CloseDuringALongFile([this] { ::PostMessageW(view_.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); });
 }
 
+// What is typed into the box while a file is read waits for the file's
+// block, then is typed after it: the block and the typing never interleave.
+TEST_F(MainWindowKeysTest, TypingDuringALongFileIsTypedAfterItsBlock) {
+    const auto path = LongFile(scratch_);
+    view_.Text1.SetText(u"before\r\n");
+    std::atomic<bool> heldMeanwhile{false};
+    std::thread user([&] {
+        Within10s([&] { return view_.Command5.Caption() == StopCaption(); });
+        ::PostMessageW(view_.Text1.Hwnd(), WM_CHAR, u'x', 1);
+        ::Sleep(200);
+        heldMeanwhile = WindowText(view_.Text1.Hwnd()).find(u'x') == std::u16string::npos;
+        ::PostMessageW(view_.Command5.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        ::PostMessageW(view_.Command5.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    });
+    view_.CurrentFile = path;
+    view_.ReportFile();
+    user.join();
+    DoEvents();
+    EXPECT_TRUE(heldMeanwhile);
+    const std::u16string text = view_.Text1.Text();
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text.substr(text.size() - 3), u"\r\nx") << "typed after the stopped block";
+    EXPECT_TRUE(::IsWindow(view_.Hwnd()));
+}
+
 // A press on the stop command released after the report has ended does
 // nothing; a press on the close command closes.
 TEST_F(MainWindowKeysTest, AStopHeldPastTheReportsEndDoesNotClose) {
