@@ -10,6 +10,7 @@
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
 #include "runtime/ScopedWin.hpp"
+#include "runtime/SystemColours_win.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
@@ -180,13 +181,16 @@ void Common_About_Form::Form_QueryUnload() {
     ::DestroyWindow(hwnd_);
 }
 
-// The labels stand transparent on the background; a lit one is blue.
+// The labels stand transparent on the background; a lit one is blue, or
+// with high contrast on the system's link colour on the system's background.
 LRESULT Common_About_Form::LabelColour(HWND label, HDC dc) const {
     const int id = ::GetDlgCtrlID(label);
     ::SetBkMode(dc, TRANSPARENT);
     const bool lit = IsLabel(id) && highlighted_[id - kLabel1];
-    ::SetTextColor(dc, lit ? RGB(0, 0, 0xFF) : ::GetSysColor(COLOR_BTNTEXT));
-    const HBRUSH skinned = Background().Brush();
+    const bool contrast = HighContrastOn();
+    const COLORREF litColour = contrast ? ::GetSysColor(COLOR_HOTLIGHT) : RGB(0, 0, 0xFF);
+    ::SetTextColor(dc, lit ? litColour : ::GetSysColor(COLOR_BTNTEXT));
+    const HBRUSH skinned = contrast ? nullptr : Background().Brush();
     return reinterpret_cast<LRESULT>(skinned ? skinned : ::GetSysColorBrush(COLOR_BTNFACE));
 }
 

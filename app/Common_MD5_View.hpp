@@ -146,6 +146,24 @@ private:
     void OnCommand(int id, int code);
     void OnControlMouseMove(int id);
     void OnTextDrop(HDROP drop);
+    // Focus and keys (app/Common_MD5_View_Keys_win.cpp): the control that had
+    // the focus gets it back when the window does, the first in tab order at
+    // first; Enter presses the focused command.
+    void OnActivate(bool active);
+    void RestoreFocus();
+    LRESULT DefaultCommand() const;
+    // The dialog keys' move: to `to` itself (`isControl`), else to the next
+    // control in tab order, or the previous when `to` is non-zero.
+    void NextControl(WPARAM to, bool isControl);
+    // Command5 acts as it read when pressed: what it showed at the press is
+    // kept until the press has ended.
+    std::optional<LRESULT> Command5Message(HWND control, UINT msg, WPARAM wp, LPARAM lp);
+    // Keys that edit the result box, which wait while a file is read.
+    static bool ChangesTheBox(UINT msg, WPARAM wp);
+    // The window menu's commands a wait holds: the close, which acts at
+    // once, and those that would start a loop of their own (the menu, a
+    // move, a resize) inside the wait. Minimise and restore go on.
+    static bool HeldDuringWaits(WPARAM sysCommand);
     static constexpr UINT kReportPathsOnceRunning = WM_APP + 1;
     void ReportPathsWaiting();
 
@@ -203,6 +221,9 @@ private:
     // after it): a stop or a close reaches each.
     std::vector<ReportRun*> runs_;
     bool command5ShowsStop_ = false;  // what Command5 was last set to show
+    // What Command5 showed when the press on it began, while the press lasts.
+    std::optional<bool> command5PressedAsStop_;
+    HWND lastFocus_ = nullptr;  // the control to give the focus back to
     // The text a long report holds back for the box, while one runs.
     UnshownBlocks* unshown_ = nullptr;
     std::deque<QueuedReport> queued_;

@@ -233,10 +233,15 @@ bool Common_MD5_View::StopOffered() const {
 }
 
 void Common_MD5_View::Command5_Click() {
-    if (!StopOffered()) {
+    // A press that began on the stop command stops, or does nothing once the
+    // run it meant has ended; it never closes.
+    const bool pressedAsStop = command5PressedAsStop_.value_or(StopOffered());
+    command5PressedAsStop_.reset();
+    if (!pressedAsStop) {
         ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
         return;
     }
+    if (!StopOffered()) return;
     // The file being read and every run it is in stop; the reports queued
     // before the press are dropped.
     StopRequested = true;

@@ -25,6 +25,7 @@
 #include "shell/Shell.hpp"
 #include "skin/SkinFrame.hpp"
 #include "skin/SkinUse.hpp"
+#include "textbox/ReportTextAccessible_win.hpp"
 
 namespace hv {
 
@@ -41,14 +42,17 @@ bool Common_MD5_View::Create() { return CreateForm(kForm); }
 void Common_MD5_View::Show(int showCommand) {
     ::ShowWindow(hwnd_, showCommand);
     ::UpdateWindow(hwnd_);
+    RestoreFocus();
 }
 
 LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // While a file is being read, the close command and a close request act
     // at once: they stop the file. Any other command runs once the file is
     // done, like one clicked meanwhile.
-    if ((msg == WM_COMMAND || msg == WM_CLOSE) && InPaintingWait()) {
+    if ((msg == WM_COMMAND || msg == WM_CLOSE || (msg == WM_SYSCOMMAND && HeldDuringWaits(wp))) && InPaintingWait()) {
         if (msg == WM_CLOSE && ReportRunning()) return Form_QueryUnload(), 0;
+        // Alt+F4 and the window menu's close are a close request.
+        if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE && ReportRunning()) return Form_QueryUnload(), 0;
         if (msg == WM_COMMAND && LOWORD(wp) == kCommand5) return OnCommand(LOWORD(wp), HIWORD(wp)), 0;
         PostAfterWait(hwnd_, msg, wp, lp);
         return 0;
@@ -63,6 +67,10 @@ LRESULT Common_MD5_View::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE: Form_QueryUnload(); return 0;
         case WM_DESTROY: Form_Unload(); return 0;
         case WM_SIZE: LayoutFrame(); return 0;
+        case WM_ACTIVATE: OnActivate(LOWORD(wp) != WA_INACTIVE); return 0;
+        case WM_SETFOCUS: RestoreFocus(); return 0;
+        case DM_GETDEFID: return DefaultCommand();
+        case WM_NEXTDLGCTL: NextControl(wp, LOWORD(lp) != 0); return 0;
         case kReportPathsOnceRunning: ReportPathsWaiting(); return 0;
         case WM_SETTEXT: {
             // The skinned bar prints the window's title.
@@ -94,6 +102,11 @@ std::optional<LRESULT> Common_MD5_View::ControlMessage(HWND control, int id, UIN
         return 0;
     }
     if (msg == WM_MOUSEMOVE) OnControlMouseMove(id);
+    if (id == kCommand5) return Command5Message(control, msg, wp, lp);
+    if (id == kText1 && InPaintingWait() && ChangesTheBox(msg, wp)) {
+        PostAfterWait(control, msg, wp, lp);  // typing waits for the file being read
+        return 0;
+    }
     return std::nullopt;
 }
 
@@ -121,6 +134,11 @@ bool Common_MD5_View::CreateControls() {
     // What a user can do while a file is read: stop it, or close the window.
     HandleDuringWaits(Command5.Hwnd(), WM_MOUSEFIRST, WM_MOUSELAST);
     HandleDuringWaits(hwnd_, WM_CLOSE, WM_CLOSE);
+    // Keys move the focus as in a dialog, during waits too; the commands
+    // they press wait as clicked ones do, all but the stop and the close.
+    NavigateLikeADialog(hwnd_);
+    HandleDuringWaits(hwnd_, WM_KEYFIRST, WM_KEYLAST);
+    HandleDuringWaits(hwnd_, WM_SYSCOMMAND, WM_SYSCOMMAND);
     // The frame: a caption bar of Style 3 and three border strips; they get
     // the skin at load.
     if (!CreateFrame(kSkinCaption1, kCaptionStyle)) return false;
@@ -154,6 +172,9 @@ void Common_MD5_View::Form_Load() {
     // glyphs itself, at the design size.
     reportFont_.Reset(CreateChineseTextFont(InTraditionalChineseMode()));
     if (reportFont_) ::SendMessageW(Text1.Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(reportFont_.Get()), FALSE);
+    // What a screen reader calls the box.
+    ::SendMessageW(Text1.Hwnd(), kTextBoxSetAccessibleName, 0,
+                   reinterpret_cast<LPARAM>(InTraditionalChineseMode() ? L"結果" : L"结果"));
     StopRequested = false;
     ::DragAcceptFiles(Text1.Hwnd(), TRUE);
     ::DragAcceptFiles(hwnd_, TRUE);
@@ -182,6 +203,7 @@ void Common_MD5_View::Form_QueryUnload() {
 
 void Common_MD5_View::Form_Unload() {
     for (HWND handled : {Command5.Hwnd(), hwnd_, Skin_Caption1.Hwnd()}) StopHandlingDuringWaits(handled);
+    StopNavigatingLikeADialog(hwnd_);
     ::PostQuitMessage(0);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Common_MD5_View.hpp"
+#include "runtime/EventLoop_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LibraryLoad_win.hpp"
 #include "runtime/WideText_win.hpp"
@@ -54,10 +55,7 @@ int Main() {
         if (view.Create()) {
             view.ReportPathsOnceRunning(std::move(paths));
             view.Show(SW_SHOWNORMAL);
-            while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
+            while (::GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchTaken(msg);
         }
     }
     if (SUCCEEDED(ole)) ::OleUninitialize();

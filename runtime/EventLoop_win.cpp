@@ -9,6 +9,42 @@
 
 namespace hv {
 
+namespace {
+
+// Per thread: the windows whose keys navigate as a dialog's do.
+thread_local std::vector<HWND> dialogLike;
+
+// Once the keyboard is used the focus shows, whatever the system hides
+// until then.
+void ShowFocusCues(HWND window) {
+    constexpr WORD kHidden = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+    if ((::SendMessageW(window, WM_QUERYUISTATE, 0, 0) & kHidden) != 0)
+        ::SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, kHidden), 0);
+}
+
+bool TakenByADialog(MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+    for (std::size_t i = 0; i < dialogLike.size(); ++i) {
+        const HWND window = dialogLike[i];
+        if (msg.hwnd != window && !::IsChild(window, msg.hwnd)) continue;
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) ShowFocusCues(window);
+        if (::IsDialogMessageW(window, &msg)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void NavigateLikeADialog(HWND window) { dialogLike.push_back(window); }
+
+void StopNavigatingLikeADialog(HWND window) { std::erase(dialogLike, window); }
+
+void DispatchTaken(MSG& msg) {
+    if (TakenByADialog(msg)) return;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+}
+
 bool DoEvents() {
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -16,8 +52,7 @@ bool DoEvents() {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
+        DispatchTaken(msg);
     }
     return true;
 }
@@ -58,10 +93,7 @@ void HandleWhatAWaitMay() {
         ::DispatchMessageW(&msg);
     for (std::size_t i = 0; i < handledDuringWaits.size(); ++i) {
         const WaitHandled h = handledDuringWaits[i];  // a handler may change the list
-        while (::IsWindow(h.window) && ::PeekMessageW(&msg, h.window, h.first, h.last, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        while (::IsWindow(h.window) && ::PeekMessageW(&msg, h.window, h.first, h.last, PM_REMOVE)) DispatchTaken(msg);
     }
 }
 
@@ -94,7 +126,7 @@ void WaitWhilePainting(HANDLE done, const std::function<void()>& tick, DWORD per
     // handled; other input and posted messages stay where they are, and being
     // old by then they do not wake the wait again. Looking at the queue, even
     // when nothing is there, also tells the system that the program is alive.
-    constexpr DWORD kWakeFor = QS_PAINT | QS_SENDMESSAGE | QS_POSTMESSAGE | QS_MOUSE;
+    constexpr DWORD kWakeFor = QS_PAINT | QS_SENDMESSAGE | QS_POSTMESSAGE | QS_MOUSE | QS_KEY;
     ULONGLONG due = ::GetTickCount64() + periodMs;
     for (;;) {
         HandleWhatAWaitMay();

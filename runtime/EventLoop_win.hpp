@@ -12,6 +12,15 @@ namespace hv {
 // back for the main loop to see).
 bool DoEvents();
 
+// Keys for `window`'s controls move the focus and press commands as in a
+// dialog (Tab, Shift+Tab, arrows, Enter, Space), in the main loop, in
+// DoEvents and during waits. Undone by StopNavigatingLikeADialog.
+void NavigateLikeADialog(HWND window);
+void StopNavigatingLikeADialog(HWND window);
+// What the main loop does with a message it takes: a dialog's keys first,
+// then the usual translation and dispatch.
+void DispatchTaken(MSG& msg);
+
 // Waits for `done` while this thread's windows go on painting and answering
 // what other threads and programs send them, so the program never looks
 // hung. Input and posted messages (clicks, keys, drops, commands) stay

@@ -80,6 +80,8 @@ public:
     const std::u16string& PrintedText() const { return printed_; }
 
 private:
+    // Sets the system's caption colours on `dc` when high contrast is on.
+    bool UseHighContrastText(HDC dc) const;
     // Reads the skin and acts on what it asks of the windows (see the .cpp).
     void Refresh();
     void Resize();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/ScopedWin.hpp"
+#include "runtime/SystemColours_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "skin/CanResize.hpp"
 #include "skin/SkinFile_win.hpp"
@@ -288,6 +289,17 @@ void Skin_Caption::Refresh() {
     ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+// With high contrast on, the bar's texts stand on the caption colours of
+// the system, whatever the skin's art behind them.
+bool Skin_Caption::UseHighContrastText(HDC dc) const {
+    if (!HighContrastOn()) return false;
+    const bool active = ::GetActiveWindow() == ParentWindow();
+    ::SetBkMode(dc, OPAQUE);
+    ::SetBkColor(dc, ::GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    ::SetTextColor(dc, ::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    return true;
+}
+
 // Draws what the last refresh read: the pieces, the parent's title with its
 // shadow, and its icon. It changes nothing, here or elsewhere.
 void Skin_Caption::PaintContent(HDC target) const {
@@ -309,10 +321,12 @@ void Skin_Caption::PaintContent(HDC target) const {
     const int length = static_cast<int>(title.size());
     {
         const ScopedSelection font(target, titleFont_.Get());
-        ::SetBkMode(target, TRANSPARENT);
-        ::SetTextColor(target, barBack_);
-        ::TextOutW(target, places.label2.x, places.label2.y, title.c_str(), length);
-        ::SetTextColor(target, barFore_);
+        if (!UseHighContrastText(target)) {
+            ::SetBkMode(target, TRANSPARENT);
+            ::SetTextColor(target, barBack_);
+            ::TextOutW(target, places.label2.x, places.label2.y, title.c_str(), length);
+            ::SetTextColor(target, barFore_);
+        }
         ::TextOutW(target, places.label1.x, places.label1.y, title.c_str(), length);
     }
     if (showIcon_) {
@@ -405,8 +419,10 @@ void Skin_Caption::Apply(const Outcome& outcome) {
             const ScopedWindowDc dc(hwnd_);
             if (!dc) continue;
             const ScopedSelection font(dc.Get(), barFont_.Get());
-            ::SetBkMode(dc.Get(), TRANSPARENT);
-            ::SetTextColor(dc.Get(), barFore_);
+            if (!UseHighContrastText(dc.Get())) {
+                ::SetBkMode(dc.Get(), TRANSPARENT);
+                ::SetTextColor(dc.Get(), barFore_);
+            }
             ::TextOutW(dc.Get(), 2, 2, W(printed_), static_cast<int>(printed_.size()));
         } else if (const auto* can = std::get_if<effect::SetCanResize>(&e)) {
             CanResize = can->value;

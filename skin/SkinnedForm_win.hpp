@@ -25,6 +25,7 @@
 #include "runtime/ControlHooks_win.hpp"
 #include "runtime/Controls_win.hpp"
 #include "runtime/ScopedWin.hpp"
+#include "runtime/SystemColours_win.hpp"
 #include "runtime/Twips.hpp"
 #include "runtime/Window_win.hpp"
 #include "skin/Skin_Border.hpp"
@@ -105,15 +106,22 @@ protected:
     }
 
     // What every form does with the messages T's switch leaves: the
-    // background and the controls' colours from the skin, else the default.
+    // background and the controls' colours from the skin, else (and with
+    // high contrast on) the system's.
     LRESULT FormMessage(UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
             case WM_ERASEBKGND:
-                return background_.Erase(this->hwnd_, reinterpret_cast<HDC>(wp)) ? 1 : this->Default(msg, wp, lp);
+                if (!HighContrastOn() && background_.Erase(this->hwnd_, reinterpret_cast<HDC>(wp))) return 1;
+                return this->Default(msg, wp, lp);
             case WM_CTLCOLORBTN:
             case WM_CTLCOLORSTATIC:
-                if (HBRUSH brush = background_.ForControl(reinterpret_cast<HDC>(wp)))
+                if (HBRUSH brush = HighContrastOn() ? nullptr : background_.ForControl(reinterpret_cast<HDC>(wp)))
                     return reinterpret_cast<LRESULT>(brush);
+                return this->Default(msg, wp, lp);
+            case WM_SYSCOLORCHANGE:
+            case WM_SETTINGCHANGE:
+                // High contrast switched, or the colours changed: all is drawn again.
+                ::RedrawWindow(this->hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
                 return this->Default(msg, wp, lp);
             default:
                 if (background_.Take(msg, wp)) return 0;

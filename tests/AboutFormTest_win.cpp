@@ -11,6 +11,8 @@
 
 #include "about/Common_About_Form.hpp"
 #include "app/Common_MD5_View.hpp"
+#include "runtime/ScopedWin.hpp"
+#include "runtime/SystemColours_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 #include "tests/support/TestFiles_win.hpp"
@@ -152,6 +154,26 @@ TEST_F(AboutFormTest, LabelsLightUpUnderThePointerUntilItMovesOverTheBackground)
     EXPECT_TRUE(about_->Highlighted(2));
     ::SendMessageW(about_->Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
     EXPECT_FALSE(about_->Highlighted(2));
+}
+
+// With high contrast on, a lit label is drawn in the system's link colour
+// on the system's background, never in a colour of our own.
+TEST_F(AboutFormTest, UnderHighContrastALitLabelTakesTheSystemsColours) {
+    Hover(about_->Label2);
+    ASSERT_TRUE(about_->Highlighted(2));
+    const ScopedWindowDc screen(about_->Label2.Hwnd());
+    const MemoryDc memory(screen.Get(), 8, 8);
+    const auto colourFor = [&] {
+        return ::SendMessageW(about_->Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(memory.Get()),
+                              reinterpret_cast<LPARAM>(about_->Label2.Hwnd()));
+    };
+    colourFor();
+    ASSERT_EQ(::GetTextColor(memory.Get()), RGB(0, 0, 0xFF)) << "our blue, high contrast off";
+    ReplaceHighContrastQuery([] { return true; });
+    const LRESULT brush = colourFor();
+    ReplaceHighContrastQuery(nullptr);
+    EXPECT_EQ(::GetTextColor(memory.Get()), ::GetSysColor(COLOR_HOTLIGHT));
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE)));
 }
 
 TEST_F(AboutFormTestEnUS, EveryWayOfClosingBringsTheMainWindowBack) {

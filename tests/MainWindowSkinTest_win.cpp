@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "runtime/Controls_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/ScopedWin.hpp"
+#include "runtime/SystemColours_win.hpp"
 #include "runtime/WideText_win.hpp"
 #include "script/LanguageMode.hpp"
 #include "skin/CanResize.hpp"
@@ -232,6 +235,58 @@ TEST_F(MainWindowSkinTest, BothWindowsTakeTheirBackgroundFromTheSkin) {
     ASSERT_NE(about, nullptr);
     PumpMessages();
     EXPECT_EQ(ErasedColourOf(about->Hwnd()), RGB(0x12, 0x34, 0x56));
+}
+
+// Every colour a paint into a memory DC of `size` leaves.
+std::set<COLORREF> ColoursPainted(HWND window, SIZE size, const std::function<void(HDC)>& paint) {
+    const ScopedWindowDc screen(window);
+    const MemoryDc memory(screen.Get(), size.cx, size.cy);
+    paint(memory.Get());
+    std::set<COLORREF> colours;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) colours.insert(::GetPixel(memory.Get(), x, y));
+    return colours;
+}
+
+bool HighContrastForTheTest() { return true; }
+
+// With high contrast on, nothing a text needs is drawn in a skin colour: the
+// background and the check boxes' labels take the system's colours, the
+// bar's title the system's caption colours.
+TEST_F(MainWindowSkinTest, HighContrastDrawsTextsInTheSystemsColours) {
+    constexpr COLORREF kSkinBack = RGB(0x12, 0x34, 0x56);
+    SkinBag bag = ParseSkinFile(DefaultSkin());
+    ASSERT_TRUE(bag.SetNumber("PARENTBACKCOLOR", 0x563412));
+    PlaceSkin(SkinFileBytes(bag));
+    Common_MD5_View& view = Open();
+    PumpMessages();
+    const auto paintedCheck = [&](const CheckBox& check) {
+        const SIZE size = SizeOf(check.Hwnd());
+        return ColoursPainted(check.Hwnd(), size, [&](HDC dc) {
+            ::SendMessageW(check.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        });
+    };
+    ASSERT_EQ(ErasedColourOf(view.Hwnd()), kSkinBack);
+    ASSERT_TRUE(paintedCheck(view.Check2).count(kSkinBack)) << "the skin's colour behind a label, high contrast off";
+
+    ReplaceHighContrastQuery(&HighContrastForTheTest);
+    struct Restore {
+        ~Restore() { ReplaceHighContrastQuery(nullptr); }
+    } restore;
+    EXPECT_EQ(ErasedColourOf(view.Hwnd()), ::GetSysColor(COLOR_BTNFACE));
+    for (const CheckBox* check : {&view.Check1, &view.Check2, &view.Check3, &view.Check4, &view.Check5, &view.Check6}) {
+        SCOPED_TRACE(::testing::Message() << check->Id());
+        const std::set<COLORREF> colours = paintedCheck(*check);
+        EXPECT_FALSE(colours.count(kSkinBack));
+        EXPECT_TRUE(colours.count(::GetSysColor(COLOR_BTNFACE)));
+        EXPECT_TRUE(colours.count(::GetSysColor(COLOR_WINDOWTEXT)) || colours.count(::GetSysColor(COLOR_BTNTEXT)))
+            << "the label in the system's text colour";
+    }
+    const bool active = ::GetActiveWindow() == view.Hwnd();
+    const std::set<COLORREF> bar = ColoursPainted(view.Skin_Caption1.Hwnd(), SizeOf(view.Skin_Caption1.Hwnd()),
+                                                  [&](HDC dc) { view.Skin_Caption1.PaintContent(dc); });
+    EXPECT_TRUE(bar.count(::GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
+    EXPECT_TRUE(bar.count(::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "textbox/ReportTextBox_win.hpp"
 
 #include <windows.h>
+#include <imm.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,131 @@ TEST_F(ReportTextBoxTest, PaintsTheSelectionInTheHighlightColours) {
     const POINT inSelection = PosOf(2), pastText = PosOf(14);
     EXPECT_EQ(::GetPixel(memory.Get(), inSelection.x, inSelection.y + 1), ::GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(::GetPixel(memory.Get(), client.right - 3, pastText.y + 1), ::GetSysColor(COLOR_WINDOW));
+}
+
+// The line messages readers and magnifiers use, answered as a standard edit
+// box answers them when it holds the same text, lines too short to wrap.
+TEST_F(ReportTextBoxTest, LineMessagesAnswerAsTheStandardEditBox) {
+    const HWND edit = ::CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL, 10, 190, 465,
+        169, parent_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    const std::u16string text = u"文件名称：a.txt\r\n\r\nMD5值：D41D8CD9\r\nlast";
+    SetText(text);
+    ::SetWindowTextW(edit, W(text));
+    UINT asked = 0;
+    const auto both = [&](UINT msg, WPARAM wp, LPARAM lp = 0) {
+        asked = msg;
+        return std::pair{::SendMessageW(edit, msg, wp, lp), Send(msg, wp, lp)};
+    };
+    const auto same = [&](std::pair<LRESULT, LRESULT> answers) {
+        EXPECT_EQ(answers.second, answers.first) << "message " << std::hex << asked;
+    };
+    const auto line = [](HWND window, WPARAM index) {
+        wchar_t buffer[64] = {};
+        *reinterpret_cast<WORD*>(buffer) = 63;
+        const auto n =
+            static_cast<std::size_t>(::SendMessageW(window, EM_GETLINE, index, reinterpret_cast<LPARAM>(buffer)));
+        return std::u16string(reinterpret_cast<const char16_t*>(buffer), std::min<std::size_t>(n, 63));
+    };
+    same(both(EM_GETLINECOUNT, 0));
+    for (WPARAM i = 0; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        same(both(EM_LINEINDEX, i));
+        EXPECT_EQ(line(box_, i), line(edit, i));
+    }
+    {
+        wchar_t small[4] = {};
+        *reinterpret_cast<WORD*>(small) = 3;
+        EXPECT_EQ(Send(EM_GETLINE, 0, reinterpret_cast<LPARAM>(small)), 3) << "no more than the room";
+    }
+    for (WPARAM offset = 0; offset <= text.size() + 2; ++offset) {
+        SCOPED_TRACE(offset);
+        same(both(EM_LINEFROMCHAR, offset));
+        same(both(EM_LINELENGTH, offset));
+    }
+    // -1: the caret's line, or the selection's first; and what the selected
+    // lines hold outside the selection.
+    const struct {
+        WPARAM start;
+        LPARAM end;
+    } selections[] = {{3, 3}, {3, 8}, {8, 3}, {4, 20}, {0, -1}, {20, 20}};
+    for (const auto& sel : selections) {
+        SCOPED_TRACE(::testing::Message() << sel.start << ".." << sel.end);
+        both(EM_SETSEL, sel.start, sel.end);
+        DWORD a[2] = {}, b[2] = {};
+        same({::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a[0]), reinterpret_cast<LPARAM>(&b[0])),
+              Send(EM_GETSEL, reinterpret_cast<WPARAM>(&a[1]), reinterpret_cast<LPARAM>(&b[1]))});
+        EXPECT_EQ(a[1], a[0]);
+        EXPECT_EQ(b[1], b[0]);
+        same(both(EM_LINEFROMCHAR, static_cast<WPARAM>(-1)));
+        same(both(EM_LINEINDEX, static_cast<WPARAM>(-1)));
+        // Wine's edit box counts from the anchor, not the selection's start,
+        // when the anchor is after the caret; the documented count is ours.
+        if (sel.end < 0 || sel.start <= static_cast<WPARAM>(sel.end))
+            same(both(EM_LINELENGTH, static_cast<WPARAM>(-1)));
+    }
+    Send(EM_SETSEL, 8, 3);
+    EXPECT_EQ(Send(EM_LINELENGTH, static_cast<WPARAM>(-1)), 3 + 2) << "before 3 and after 8 on the 10 of line 0";
+    // Positions depend on each box's margins; a position maps back to its
+    // character and line as the standard box's do.
+    for (WPARAM offset = 0; offset < text.size(); ++offset) {
+        if (text[offset] == u'\n') continue;
+        SCOPED_TRACE(offset);
+        for (HWND window : {edit, box_}) {
+            const LRESULT p = ::SendMessageW(window, EM_POSFROMCHAR, offset, 0);
+            ASSERT_NE(p, -1);
+            const LRESULT hit = ::SendMessageW(window, EM_CHARFROMPOS, 0, MAKELPARAM(LOWORD(p) + 1, HIWORD(p) + 1));
+            EXPECT_EQ(LOWORD(hit), offset);
+            EXPECT_EQ(HIWORD(hit), ::SendMessageW(window, EM_LINEFROMCHAR, offset, 0));
+        }
+    }
+    EXPECT_EQ(Send(EM_POSFROMCHAR, text.size() + 1), ::SendMessageW(edit, EM_POSFROMCHAR, text.size() + 1, 0));
+    ::DestroyWindow(edit);
+}
+
+// Tab and Shift+Tab leave the box to the dialog keys; Ctrl+Tab types a tab.
+TEST_F(ReportTextBoxTest, TabLeavesTheBoxAndCtrlTabTypesOne) {
+    MSG tab{box_, WM_KEYDOWN, VK_TAB, 1, 0, {}};
+    MSG enter{box_, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    MSG left{box_, WM_KEYDOWN, VK_LEFT, 1, 0, {}};
+    EXPECT_EQ(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&tab)) & (DLGC_WANTTAB | DLGC_WANTMESSAGE), 0);
+    SetModifiers(true, false);
+    EXPECT_EQ(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&tab)) & (DLGC_WANTTAB | DLGC_WANTMESSAGE), 0);
+    SetModifiers(false, true);
+    EXPECT_NE(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&tab)) & DLGC_WANTMESSAGE, 0);
+    SetModifiers(false, false);
+    EXPECT_NE(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE, 0) << "returns are typed";
+    EXPECT_NE(Send(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&left)) & DLGC_WANTARROWS, 0);
+
+    SetText(u"ab");
+    Send(EM_SETSEL, 1, 1);
+    Press(VK_TAB, false, true);
+    Send(WM_CHAR, u'\t', 1);  // what the key's translation may bring after it
+    Type(u"c");
+    EXPECT_EQ(Text(), u"a\tcb") << "one tab for one Ctrl+Tab";
+}
+
+// The composition window opens at the caret, in the box's font.
+TEST_F(ReportTextBoxTest, TheCompositionWindowOpensAtTheCaretInTheBoxsFont) {
+    SetText(u"first\r\nsecond");
+    ::SetFocus(box_);
+    Send(EM_SETSEL, 10, 10);
+    Send(WM_IME_STARTCOMPOSITION);
+    HIMC context = ::ImmGetContext(box_);
+    ASSERT_NE(context, nullptr);
+    COMPOSITIONFORM form{};
+    ASSERT_TRUE(::ImmGetCompositionWindow(context, &form));
+    EXPECT_EQ(form.ptCurrentPos.x, PosOf(10).x);
+    EXPECT_EQ(form.ptCurrentPos.y, PosOf(10).y);
+    LOGFONTW used{}, boxFont{};
+    ASSERT_TRUE(::ImmGetCompositionFontW(context, &used));
+    ::GetObjectW(font_.Get(), sizeof(boxFont), &boxFont);
+    EXPECT_EQ(std::wstring(used.lfFaceName), std::wstring(boxFont.lfFaceName));
+    EXPECT_EQ(used.lfHeight, boxFont.lfHeight);
+    ::ImmReleaseContext(box_, context);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "runtime/ScopedWin.hpp"
 #include "textbox/EditModel.hpp"
 #include "textbox/LineWrap.hpp"
+#include "textbox/ReportTextAccessible_win.hpp"
 #include "textbox/ReportTextLayout_win.hpp"
 #include "textbox/TextLines.hpp"
 
@@ -85,6 +86,12 @@ private:
     // Messages
     LRESULT OnCreate(const CREATESTRUCTW& create);
     LRESULT OnGetText(std::size_t room, wchar_t* into) const;
+    static LRESULT CopyOut(std::u16string_view text, std::size_t room, wchar_t* into);
+    LRESULT DialogCode(const MSG* asked) const;
+    LRESULT OnGetObject(WPARAM wp, LPARAM lp);
+    void OnKeyDown(WPARAM key);
+    void OnChar(char16_t c);
+    LRESULT GetLine(WPARAM line, wchar_t* into) const;
     LRESULT OnGetSel(DWORD* start, DWORD* end) const;
     void OnSetSel(WPARAM start, LPARAM end);
     void OnPaint();
@@ -144,6 +151,8 @@ private:
     bool scrollBarPosted_ = false;
     POINT dragAt_{};
     int wheelRest_ = 0;
+    bool tabTyped_ = false;  // Ctrl+Tab typed its tab: the character that may follow is not typed again
+    std::u16string accessibleName_;
 };
 
 bool RegisterReportTextBox() {
@@ -193,7 +202,12 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Text().Size());
         case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0); return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(layout_.Font());
-        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+        case WM_GETDLGCODE: return DialogCode(reinterpret_cast<const MSG*>(lp));
+        case WM_GETOBJECT: return OnGetObject(wp, lp);
+        case kTextBoxSetAccessibleName: accessibleName_ = ViewOf(reinterpret_cast<const wchar_t*>(lp)); return TRUE;
+        case kTextBoxGetAccessibleName:
+            if (!lp) return static_cast<LRESULT>(accessibleName_.size());
+            return CopyOut(accessibleName_, wp, reinterpret_cast<wchar_t*>(lp));
         case WM_SETREDRAW: redraw_ = wp != 0; if (redraw_) UpdateScrollBar(), Redraw(); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_PRINTCLIENT: { RECT r; ::GetClientRect(hwnd_, &r); PaintContent(reinterpret_cast<HDC>(wp), r); return 0; }
@@ -203,9 +217,9 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS: OnFocus(false); return 0;
         case WM_ENABLE:
         case WM_STYLECHANGED: Redraw(); return 0;
-        case WM_KEYDOWN: model_.KeyDown(EditKeyOf(wp), KeyDown(VK_SHIFT), KeyDown(VK_CONTROL)); return 0;
+        case WM_KEYDOWN: OnKeyDown(wp); return 0;
         case WM_KEYUP: return OnKeyUp(wp, lp);
-        case WM_CHAR: model_.Char(static_cast<char16_t>(wp)); return 0;
+        case WM_CHAR: OnChar(static_cast<char16_t>(wp)); return 0;
         case WM_IME_STARTCOMPOSITION: OnImeStart(); return ::DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_LBUTTONDOWN: OnMouseDown(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, (wp & MK_SHIFT) != 0); return 0;
         case WM_LBUTTONDBLCLK: model_.SelectWordAt(layout_.OffsetAt(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})); return 0;
@@ -232,6 +246,7 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case EM_GETLINECOUNT: return static_cast<LRESULT>(Text().LineCount());
         case EM_LINEINDEX: return LineIndex(wp);
         case EM_LINELENGTH: return LineLength(wp);
+        case EM_GETLINE: return GetLine(wp, reinterpret_cast<wchar_t*>(lp));
         case EM_LINEFROMCHAR:
             return static_cast<LRESULT>(Text().LineOf(static_cast<int>(wp) < 0 ? model_.SelStart() : wp));
         case EM_GETFIRSTVISIBLELINE: return static_cast<LRESULT>(layout_.Top().line);
@@ -269,12 +284,49 @@ LRESULT ReportTextBox::OnCreate(const CREATESTRUCTW& create) {
     return TRUE;
 }
 
-LRESULT ReportTextBox::OnGetText(std::size_t room, wchar_t* into) const {
+LRESULT ReportTextBox::OnGetText(std::size_t room, wchar_t* into) const { return CopyOut(Text().Text(), room, into); }
+
+LRESULT ReportTextBox::CopyOut(std::u16string_view text, std::size_t room, wchar_t* into) {
     if (!into || room == 0) return 0;
-    const std::size_t n = std::min(room - 1, Text().Size());
-    std::copy_n(Text().Text().data(), n, reinterpret_cast<char16_t*>(into));
+    const std::size_t n = std::min(room - 1, text.size());
+    std::copy_n(text.data(), n, reinterpret_cast<char16_t*>(into));
     into[n] = L'\0';
     return static_cast<LRESULT>(n);
+}
+
+// In a window that navigates as a dialog, Tab and Shift+Tab leave the box
+// and Ctrl+Tab types a tab; Enter starts a new line (the box wants returns).
+LRESULT ReportTextBox::DialogCode(const MSG* asked) const {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (!asked || asked->message != WM_KEYDOWN) return code;
+    switch (asked->wParam) {
+        case VK_TAB: return KeyDown(VK_CONTROL) ? code | DLGC_WANTTAB | DLGC_WANTMESSAGE : code;
+        case VK_ESCAPE: return code;
+        case VK_RETURN:
+            return (::GetWindowLongW(hwnd_, GWL_STYLE) & ES_WANTRETURN) != 0 ? code | DLGC_WANTMESSAGE : code;
+        default: return code | DLGC_WANTMESSAGE;
+    }
+}
+
+LRESULT ReportTextBox::OnGetObject(WPARAM wp, LPARAM lp) {
+    if (const LRESULT object = AnswerAccessibleObject(hwnd_, wp, lp)) return object;
+    return ::DefWindowProcW(hwnd_, WM_GETOBJECT, wp, lp);
+}
+
+void ReportTextBox::OnKeyDown(WPARAM key) {
+    tabTyped_ = false;
+    if (key == VK_TAB && KeyDown(VK_CONTROL)) {
+        model_.Char(u'\t');
+        tabTyped_ = true;
+        return;
+    }
+    model_.KeyDown(EditKeyOf(key), KeyDown(VK_SHIFT), KeyDown(VK_CONTROL));
+}
+
+void ReportTextBox::OnChar(char16_t c) {
+    const bool typedAlready = tabTyped_ && c == u'\t';
+    tabTyped_ = false;
+    if (!typedAlready) model_.Char(c);
 }
 
 LRESULT ReportTextBox::OnGetSel(DWORD* start, DWORD* end) const {
@@ -301,9 +353,27 @@ LRESULT ReportTextBox::LineIndex(WPARAM line) {
     return wanted < Text().LineCount() ? static_cast<LRESULT>(Text().LineStart(wanted)) : -1;
 }
 
+// -1: what the lines the selection touches hold outside it.
 LRESULT ReportTextBox::LineLength(WPARAM offset) {
-    const std::size_t at = static_cast<int>(offset) < 0 ? model_.Caret() : std::min<std::size_t>(offset, Text().Size());
+    if (static_cast<int>(offset) < 0) {
+        const std::size_t first = Text().LineOf(model_.SelStart()), last = Text().LineOf(model_.SelEnd());
+        const std::size_t lastEnd = Text().LineStart(last) + Text().LineLength(last);
+        return static_cast<LRESULT>((model_.SelStart() - Text().LineStart(first)) + (lastEnd - model_.SelEnd()));
+    }
+    const std::size_t at = std::min<std::size_t>(offset, Text().Size());
     return static_cast<LRESULT>(Text().LineLength(Text().LineOf(at)));
+}
+
+// The room is the buffer's first word, as the edit box has it; the line is
+// copied without its line end and without a terminating zero.
+LRESULT ReportTextBox::GetLine(WPARAM line, wchar_t* into) const {
+    if (!into || line >= Text().LineCount()) return 0;
+    const std::size_t room = *reinterpret_cast<const WORD*>(into);
+    const std::size_t start = Text().LineStart(line);
+    const std::size_t n = std::min(room, Text().LineLength(line));
+    const std::u16string_view text = Text().Slice(start, start + n);
+    std::copy_n(text.data(), n, reinterpret_cast<char16_t*>(into));
+    return static_cast<LRESULT>(n);
 }
 
 LRESULT ReportTextBox::PosFromChar(WPARAM offset) {
@@ -450,6 +520,7 @@ void ReportTextBox::AfterChange(std::size_t from) {
     UpdateScrollBar();
     RedrawFrom(from);
     Notify(EN_CHANGE);
+    ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 // A text set is a change while the parent hears of it, and no change after.
@@ -483,6 +554,7 @@ void ReportTextBox::SelectionMoved(bool scroll, bool repaint) {
     if (scroll) ScrollCaretIntoView();
     PlaceCaret();
     if (repaint) Redraw();
+    ::NotifyWinEvent(EVENT_OBJECT_TEXTSELECTIONCHANGED, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void ReportTextBox::TextChanged(std::size_t from, bool everyLine) {
@@ -502,27 +574,27 @@ LRESULT ReportTextBox::OnKeyUp(WPARAM key, LPARAM lp) {
     return 0;
 }
 
-// The composition window opens at the caret. The input method library is
-// taken only when the system has loaded it already (it does when input
-// methods are on), so the program imports nothing more.
+// The composition window opens at the caret, in the box's font. The input
+// method library is taken only when the system has loaded it already (it
+// does when input methods are on), so the program imports nothing more.
 void ReportTextBox::OnImeStart() {
     HMODULE imm = ::GetModuleHandleW(L"imm32.dll");
     if (!imm) return;
-    using GetContext = HIMC(WINAPI*)(HWND);
-    using SetWindow = BOOL(WINAPI*)(HIMC, COMPOSITIONFORM*);
-    using ReleaseContext = BOOL(WINAPI*)(HWND, HIMC);
-    const auto get = reinterpret_cast<GetContext>(reinterpret_cast<void*>(::GetProcAddress(imm, "ImmGetContext")));
-    const auto set =
-        reinterpret_cast<SetWindow>(reinterpret_cast<void*>(::GetProcAddress(imm, "ImmSetCompositionWindow")));
-    const auto release =
-        reinterpret_cast<ReleaseContext>(reinterpret_cast<void*>(::GetProcAddress(imm, "ImmReleaseContext")));
-    if (!get || !set || !release) return;
+    const auto entry = [imm](const char* name) { return reinterpret_cast<void*>(::GetProcAddress(imm, name)); };
+    const auto get = reinterpret_cast<decltype(&::ImmGetContext)>(entry("ImmGetContext"));
+    const auto setWindow = reinterpret_cast<decltype(&::ImmSetCompositionWindow)>(entry("ImmSetCompositionWindow"));
+    const auto setFont = reinterpret_cast<decltype(&::ImmSetCompositionFontW)>(entry("ImmSetCompositionFontW"));
+    const auto release = reinterpret_cast<decltype(&::ImmReleaseContext)>(entry("ImmReleaseContext"));
+    if (!get || !setWindow || !release) return;
     HIMC context = get(hwnd_);
     if (!context) return;
     COMPOSITIONFORM form{};
     form.dwStyle = CFS_POINT;
     form.ptCurrentPos = layout_.PointOf(model_.Caret());
-    set(context, &form);
+    setWindow(context, &form);
+    LOGFONTW font{};
+    if (setFont && layout_.Font() && ::GetObjectW(layout_.Font(), sizeof(font), &font) == sizeof(font))
+        setFont(context, &font);
     release(hwnd_, context);
 }
 
@@ -637,10 +709,12 @@ void ReportTextBox::SetScrollBar() {
     ::SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
 }
 
+// Magnifiers and readers follow the system caret.
 void ReportTextBox::PlaceCaret() {
     if (!focused_) return;
     const POINT p = layout_.PointOf(model_.Caret());
     ::SetCaretPos(p.x, p.y);
+    ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd_, OBJID_CARET, CHILDID_SELF);
 }
 
 }  // namespace hv
