@@ -41,6 +41,8 @@ set(HV_WIN7_MSVCRT
     memcpy memmove memset printf realloc setlocale signal strchr strcmp strerror strlen strncmp vfprintf wcslen)
 set(HV_WIN7_OLE32
     CoCreateInstance CoTaskMemFree OleInitialize OleUninitialize)
+set(HV_WIN7_OLEAUT32
+    SysAllocStringLen SysFreeString SysStringLen VariantClear VariantInit)
 set(HV_WIN7_SHELL32
     CommandLineToArgvW DragAcceptFiles DragFinish DragQueryFileW SHBrowseForFolderW ShellExecuteW
     SHGetPathFromIDListEx)
@@ -55,6 +57,8 @@ set(HV_WIN7_USER32
     MsgWaitForMultipleObjectsEx OpenClipboard PeekMessageW PostMessageW PostQuitMessage PtInRect RegisterClassExW
     RegisterWindowMessageW ReleaseCapture ReleaseDC SendMessageW SetCapture SetCaretPos SetClipboardData SetCursor
     SetFocus SetForegroundWindow SetScrollInfo SetTimer SetWindowLongW SetWindowPos SetWindowRgn SetWindowTextW
-    ShowCaret ShowWindow SystemParametersInfoW TrackPopupMenu TranslateMessage UpdateWindow)
+    ShowCaret ShowWindow SystemParametersInfoW TrackPopupMenu TranslateMessage UpdateWindow
+    GetActiveWindow GetFocus GetNextDlgTabItem IsChild IsDialogMessageW IsWindowVisible MapWindowPoints NotifyWinEvent
+    RedrawWindow)
 set(HV_WIN7_VERSION
     GetFileVersionInfoSizeW GetFileVersionInfoW VerQueryValueW)
