@@ -33,6 +33,8 @@ protected:
         PumpMessages();  // the window's end asks the program to end: not ours to obey
         LanguageMode.clear();
         FolderFiles.clear();
+        // Nor does a case leave a hash there for a program a later test starts.
+        EmptyTheClipboard(nullptr);
     }
 
     // The box's whole text after a report of one file, or of a folder's tree.
