@@ -150,8 +150,8 @@ private:
     void ReportPathsWaiting();
 
     void ReadReportOptions();
-    // The hash on the clipboard that reports check their files against.
-    std::optional<ExpectedValue> ReadExpectedValue() const;
+    // The hashes on the clipboard that reports check their files against.
+    ExpectedValues ReadExpectedValues() const;
     // Command1's pick and report; the values when the pick was a file. With
     // `listsWaitTheirTurn`, a checksum list picked while a long report runs
     // is queued, block and verification, after it.

@@ -36,13 +36,14 @@ std::u16string StoppedFolderLine(std::size_t reported, std::size_t listed, bool 
 namespace {
 
 // A folder's files as the items of a run: each its block, in listing order,
-// and after the last the matches an expected value found and, when stopped,
-// how far the report got.
+// and after the last the matches the expected values found, how the files
+// whose names carry a CRC32 fared and, when stopped, how far the report got.
 class FolderItems final : public RunItems {
 public:
-    FolderItems(Common_MD5_View& view, const std::u16string& folder, const std::optional<ExpectedValue>& expected,
+    FolderItems(Common_MD5_View& view, const std::u16string& folder, const ExpectedValues& expected,
                 TextConverter shown)
-        : view_(view), folder_(folder), expected_(expected), shown_(std::move(shown)) {}
+        : view_(view), folder_(folder), expected_(expected), shown_(std::move(shown)),
+          matching_(expected.values.size(), 0) {}
 
     std::optional<Batch> NextBatch(ReportRun& run) override {
         if (listed_) return std::nullopt;
@@ -56,18 +57,26 @@ public:
             return std::nullopt;
         }
         run_ = &run;
-        return Batch{&FolderFiles, &view_.ReportOptions, expected_ ? std::optional(expected_->kind) : std::nullopt,
-                     FolderFiles.size()};
+        return Batch{&FolderFiles, &view_.ReportOptions, expected_.Kinds(), FolderFiles.size()};
     }
     std::optional<std::size_t> FileOf(std::size_t item) const override {
         view_.CurrentFile = FolderFiles[item];  // the file whose turn it is, whatever ran in the yield
         return item;
     }
     std::u16string Report(std::size_t, const FileValues* values) override {
-        std::optional<std::u16string> verdict;
-        if (expected_ && (verdict = FolderFileVerdict(*values, *expected_))) ++matching_;
+        std::vector<std::u16string> verdicts;
+        for (std::size_t i = 0; i < expected_.values.size(); ++i) {
+            if (std::optional<std::u16string> verdict = FolderFileVerdict(*values, expected_.values[i])) {
+                ++matching_[i];
+                verdicts.push_back(std::move(*verdict));
+            }
+        }
+        if (std::optional<std::u16string> named = NameCrcVerdict(*values)) {
+            ++(CrcInName(values->path) == values->crc32 ? namesSame_ : namesDifferent_);
+            verdicts.push_back(std::move(*named));
+        }
         Record(*values);
-        return BuildReportBlock(view_.ReportOptions, *values, shown_, verdict);
+        return BuildReportBlock(view_.ReportOptions, *values, shown_, verdicts);
     }
     void ItemDone(ReportProgress& progress, std::size_t done) override {
         progress.SetFiles(done, FolderFiles.size());
@@ -76,7 +85,11 @@ public:
     std::u16string Summary(bool stopped, std::size_t done) override {
         std::u16string lines;
         // How many matched, for the files reported, even when stopped.
-        if (expected_) lines += Shown(FolderVerdict(matching_, *expected_)) + kLineEnd + kLineEnd;
+        if (expected_.unusable) lines += Shown(*expected_.unusable) + kLineEnd + kLineEnd;
+        for (std::size_t i = 0; i < expected_.values.size(); ++i)
+            lines += Shown(FolderVerdict(matching_[i], expected_.values[i])) + kLineEnd + kLineEnd;
+        if (namesSame_ + namesDifferent_ > 0)
+            lines += Shown(FolderNameCrcVerdict(namesSame_, namesDifferent_)) + kLineEnd + kLineEnd;
         if (stopped) {
             lines += Shown(StoppedFolderLine(done, FolderFiles.size(), stoppedListing_)) + kLineEnd + kLineEnd;
             if (run_ && run_->Record()) run_->Record()->EndStopped(FolderFiles.size());
@@ -99,12 +112,14 @@ private:
 
     Common_MD5_View& view_;
     std::u16string folder_;
-    const std::optional<ExpectedValue>& expected_;
+    const ExpectedValues& expected_;
     const TextConverter shown_;
     ReportRun* run_ = nullptr;
     bool listed_ = false;
     bool stoppedListing_ = false;
-    std::size_t matching_ = 0;
+    std::vector<std::size_t> matching_;  // for each expected value
+    std::size_t namesSame_ = 0;
+    std::size_t namesDifferent_ = 0;
 };
 
 }  // namespace
@@ -114,26 +129,26 @@ void Common_MD5_View::ReadReportOptions() {
                                       Check4.Value(), Check5.Value(), Check6.Value()};
 }
 
-std::optional<ExpectedValue> Common_MD5_View::ReadExpectedValue() const {
+ExpectedValues Common_MD5_View::ReadExpectedValues() const {
     // A clipboard held by another program is waited for briefly, never long
     // enough to be noticed.
     constexpr DWORD kPatienceMs = 100;
-    return ParseExpectedValue(ClipboardTextUpTo(hwnd_, kExpectedValueMaxChars, kPatienceMs));
+    return ParseExpectedValues(ClipboardTextUpTo(hwnd_, kExpectedValueMaxChars, kPatienceMs));
 }
 
 FileValues Common_MD5_View::ReportFile() {
     ReadReportOptions();
-    const std::optional<ExpectedValue> expected = ReadExpectedValue();
+    const ExpectedValues expected = ReadExpectedValues();
     // The window goes on painting while a large file is read; input waits
     // until the block is in the box, but for the close command, which stops
     // a file that takes long, as it stops a folder report.
     ReportRun run(ReportRun::Kind::OneFile, hwnd_, Text1, unshown_, InputLookEveryMs);
     RunScope scope(*this, run);
     run.WhenLong([this] { ShowCommand5(); });
-    const FileValues values = run.ReadFile(ReportOptions, CurrentFile,
-                                           expected ? std::optional(expected->kind) : std::nullopt, run.Token());
-    run.Add(BuildReportBlock(ReportOptions, values, ShownConverter(),
-                             expected ? SingleFileVerdict(values, *expected) : std::nullopt));
+    const FileValues values = run.ReadFile(ReportOptions, CurrentFile, expected.Kinds(), run.Token());
+    std::vector<std::u16string> verdicts = SingleFileVerdicts(values, expected);
+    if (std::optional<std::u16string> named = NameCrcVerdict(values)) verdicts.push_back(std::move(*named));
+    run.Add(BuildReportBlock(ReportOptions, values, ShownConverter(), verdicts));
     run.Show();
     return values;
 }
@@ -178,8 +193,8 @@ void Common_MD5_View::ReportInTurn(const std::function<void()>& report) {
 
 void Common_MD5_View::ReportOneFolder() {
     ReadReportOptions();
-    // One expected value for the whole folder, read at its start.
-    const std::optional<ExpectedValue> expected = ReadExpectedValue();
+    // The expected values for the whole folder, read at its start.
+    const ExpectedValues expected = ReadExpectedValues();
     ReportRun run(ReportRun::Kind::Folder, hwnd_, Text1, unshown_, InputLookEveryMs);
     RunScope scope(*this, run);
     run.KeepRecord(CurrentFolder);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "digest/ClipboardCheck.hpp"
 #include "digest/FileDigests_win.hpp"
 #include "digest/FileFacts.hpp"
 #include "runtime/FileSystem_win.hpp"
@@ -29,16 +30,16 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
+                             const WorkWait& wait, StopToken stop, DigestKinds expected) {
     return CollectFileValues(options, path, OpenedForHashing{look, {}, 0}, wait, stop, expected);
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
-                             const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
+                             const WorkWait& wait, StopToken stop, DigestKinds expected) {
     // The MD5 is always taken.
-    const DigestChoice choice{IsOn(options.ShowCRC32) || expected == DigestKind::Crc32,
-                              IsOn(options.ShowSHA1) || expected == DigestKind::Sha1, true,
-                              expected == DigestKind::Sha256};
+    const DigestChoice choice{IsOn(options.ShowCRC32) || expected.Has(DigestKind::Crc32) || CrcInName(path),
+                              IsOn(options.ShowSHA1) || expected.Has(DigestKind::Sha1), true,
+                              expected.Has(DigestKind::Sha256)};
     const FileLook look = file.look;
     const FileDigests digests = DigestFile(path, std::move(file), choice, wait, stop);
     FileValues values;

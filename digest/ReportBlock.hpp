@@ -6,11 +6,29 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hv {
 
 // The digests a block can carry.
-enum class DigestKind { Crc32, Md5, Sha1, Sha256 };
+enum class DigestKind { Crc32, Md5, Sha1, Sha256, Sha384, Sha512 };
+
+// The digests one read is to compute beyond the lines that are on: the
+// ones an expected value names.
+class DigestKinds {
+public:
+    constexpr DigestKinds() = default;
+    constexpr DigestKinds(DigestKind kind) : bits_(Bit(kind)) {}
+    constexpr DigestKinds(std::optional<DigestKind> kind) : bits_(kind ? Bit(*kind) : 0u) {}
+    constexpr bool Has(DigestKind kind) const { return (bits_ & Bit(kind)) != 0; }
+    constexpr void Add(DigestKind kind) { bits_ |= Bit(kind); }
+    constexpr bool Empty() const { return bits_ == 0; }
+    friend constexpr bool operator==(const DigestKinds&, const DigestKinds&) = default;
+
+private:
+    static constexpr unsigned Bit(DigestKind kind) { return 1u << static_cast<unsigned>(kind); }
+    unsigned bits_ = 0;
+};
 
 // Check-box states as the report read them: 0 unchecked, 1 checked, 2 greyed.
 struct ReportOptions {
@@ -50,6 +68,8 @@ struct FileValues {
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
     std::optional<std::u16string> sha256;  // only when an expected value asked for it
+    std::optional<std::u16string> sha384;
+    std::optional<std::u16string> sha512;
     // The file was not read to its end: no digest line, the stopped line instead.
     bool stopped = false;
 };
@@ -67,6 +87,9 @@ using TextConverter = std::function<std::u16string(const std::u16string&)>;
 // throughout.
 std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values,
                                 const TextConverter& convert = {}, const std::optional<std::u16string>& verdict = {});
+// The same with any number of verdict lines, in their order.
+std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values, const TextConverter& convert,
+                                const std::vector<std::u16string>& verdicts);
 
 // The general date form: the short date, one space and the long time; the
 // date alone for a time of exactly 00:00:00.

@@ -1,0 +1,151 @@
+// "Is my download right?" through the real window: the expected values
+// wherever the user has them (the clipboard as people copy it, the CRC32 in
+// a file's name), each checked on the one read of the file.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Common_MD5_View.hpp"
+#include "runtime/Clipboard_win.hpp"
+#include "script/Hanshift_Module.hpp"
+#include "tests/support/MainWindowFixture_win.hpp"
+#include "tests/support/TestFiles_win.hpp"
+#include "tests/support/TestSupport_win.hpp"
+
+namespace hv {
+namespace {
+
+using testing::PatternBytes;
+using testing::RunningUnder;
+
+const std::u16string kEmptyCrc = u"00000000";
+const std::u16string kEmptySha1 = u"DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
+const std::u16string kEmptyMd5 = u"D41D8CD98F00B204E9800998ECF8427E";
+const std::u16string kEmptySha256 = u"E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855";
+
+// The same digits but the last.
+std::u16string Other(std::u16string digits) {
+    digits.back() = digits.back() == u'0' ? u'1' : u'0';
+    return digits;
+}
+
+class DownloadCheckTest : public testing::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        view_.Check4.SetValue(0);  // no time line: whole blocks compare
+    }
+    // Simplified, or as the box shows it in Traditional Chinese mode.
+    static std::u16string Shown(const std::u16string& text) {
+        return RunningUnder("zh_TW.UTF-8") ? ConvertGbToBig5(text) : text;
+    }
+    // An empty file's block with the default lines, then `extra` lines
+    // (labels throughout) before its blank line.
+    static std::u16string EmptyBlock(const std::u16string& path, const std::vector<std::u16string>& extra = {},
+                                     const std::u16string& digestLines = {}) {
+        std::u16string block = Shown(u"文件名称：") + path + u"\r\n" + Shown(u"文件大小：") + u"0" + Shown(u" 字节") +
+                               u"\r\n" + Shown(u"SHA1值   ：") + kEmptySha1 + u"\r\n" + Shown(u"MD5值     ：") +
+                               kEmptyMd5 + u"\r\n" + digestLines;
+        for (const std::u16string& line : extra) block += Shown(line) + u"\r\n";
+        return block + u"\r\n";
+    }
+    std::u16string ReportWithClipboard(const std::u16string& clipboard, const std::u16string& path) {
+        EXPECT_TRUE(PutTextOnClipboard(nullptr, clipboard));
+        view_.Text1.SetText(u"");
+        return ReportOf(path);
+    }
+};
+
+TEST_F(DownloadCheckTest, TheClipboardAsPeopleCopyIt) {
+    const auto path = scratch_.Write(u"空.bin", {});
+    const std::u16string sha256Line = Shown(u"SHA256值：") + kEmptySha256 + u"\r\n";
+    const struct {
+        const char* what;
+        std::u16string clipboard;
+        std::vector<std::u16string> verdicts;
+        std::u16string digestLines = {};  // beyond the default ones
+    } cases[] = {
+        {"a label", u"MD5: " + kEmptyMd5, {u"校验结果：与剪贴板中的MD5值一致"}},
+        {"a full-width colon and SHA-256", u"SHA-256：" + kEmptySha256 + u"\u00A0",
+         {u"校验结果：与剪贴板中的SHA256值一致"}, sha256Line},
+        {"a label of no digest, Traditional", u"校驗碼：" + Other(kEmptySha1), {u"校验结果：与剪贴板中的SHA1值不一致"}},
+        {"a line of our own report", u"CRC32值 ：" + kEmptyCrc, {u"校验结果：与剪贴板中的CRC32值一致"}},
+        {"a tagged line", u"SHA256 (空.bin) = " + kEmptySha256, {u"校验结果：与剪贴板中的SHA256值一致"}, sha256Line},
+        {"an SFV line", u"空.bin " + Other(kEmptyCrc), {u"校验结果：与剪贴板中的CRC32值不一致"}},
+        {"a download page's block, all on one read",
+         u"MD5: " + kEmptyMd5 + u"\r\nSHA1: " + Other(kEmptySha1) + u"\r\nSHA256: " + kEmptySha256 + u"\r\nCRC32: " +
+             kEmptyCrc + u"\r\n",
+         {u"校验结果：与剪贴板中的MD5值一致", u"校验结果：与剪贴板中的SHA1值不一致", u"校验结果：与剪贴板中的SHA256值一致",
+          u"校验结果：与剪贴板中的CRC32值一致"},
+         sha256Line},
+        {"two values of one digest that differ", u"MD5: " + kEmptyMd5 + u"\r\nMD5: " + Other(kEmptyMd5),
+         {u"校验结果：未校验，剪贴板中有两个不同的MD5值"}},
+        {"a label and a length no digest has", u"SHA1: " + kEmptySha1.substr(2),
+         {u"校验结果：未校验，剪贴板中的SHA1值应有 40 位，这里有 38 位"}},
+        {"a sentence", u"Is my download right?", {}},
+        {"a label and other text", u"MD5: " + kEmptyMd5 + u"\r\nThanks for downloading", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReportWithClipboard(c.clipboard, path), EmptyBlock(path, c.verdicts, c.digestLines)) << c.what;
+    }
+}
+
+TEST_F(DownloadCheckTest, AFolderCountsEachValueOfTheClipboard) {
+    scratch_.MakeFolder(u"tree");
+    const auto empty = scratch_.Write(u"tree\\a.bin", {});
+    const auto other = scratch_.Write(u"tree\\b.bin", PatternBytes(10));
+    view_.Text1.SetText(u"");
+    const std::u16string otherBlock = ReportOf(other);
+    ASSERT_TRUE(PutTextOnClipboard(nullptr, u"MD5: " + kEmptyMd5 + u"\r\nSHA1: " + Other(kEmptySha1)));
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(FolderReportOf(scratch_.Join(u"tree")),
+              EmptyBlock(empty, {u"校验结果：与剪贴板中的MD5值一致"}) + otherBlock +
+                  Shown(u"校验结果：共 1 个文件与剪贴板中的MD5值一致") + u"\r\n\r\n" +
+                  Shown(u"校验结果：没有文件与剪贴板中的SHA1值一致") + u"\r\n\r\n");
+
+    ASSERT_TRUE(PutTextOnClipboard(nullptr, u"MD5: 1234"));
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(FolderReportOf(scratch_.Join(u"tree")),
+              EmptyBlock(empty) + otherBlock + Shown(u"校验结果：未校验，剪贴板中的MD5值应有 32 位，这里有 4 位") +
+                  u"\r\n\r\n");
+}
+
+// The CRC32 is computed on the same read even when its line is off.
+TEST_F(DownloadCheckTest, TheCrc32InTheName) {
+    const struct {
+        const char* what;
+        std::u16string name;
+        std::vector<std::u16string> verdicts;
+    } cases[] = {
+        {"brackets, matching", u"[G] ep 01 [00000000].mkv", {u"校验结果：与文件名中的CRC32值一致"}},
+        {"parentheses, differing", u"ep 01 (0000000A).mkv", {u"校验结果：与文件名中的CRC32值不一致"}},
+        {"seven digits", u"ep [0000000].mkv", {}},
+    };
+    for (const auto& c : cases) {
+        const auto path = scratch_.Write(c.name, {});
+        view_.Text1.SetText(u"");
+        EXPECT_EQ(ReportOf(path), EmptyBlock(path, c.verdicts)) << c.what;
+    }
+    // With the clipboard's value as well: the clipboard's line first.
+    const auto named = scratch_.Join(u"[G] ep 01 [00000000].mkv");
+    EXPECT_EQ(ReportWithClipboard(kEmptyMd5, named),
+              EmptyBlock(named, {u"校验结果：与剪贴板中的MD5值一致", u"校验结果：与文件名中的CRC32值一致"}));
+}
+
+TEST_F(DownloadCheckTest, AFolderCountsTheCrc32sInItsNames) {
+    scratch_.MakeFolder(u"tree");
+    const auto same = scratch_.Write(u"tree\\a [00000000].bin", {});
+    const auto differs = scratch_.Write(u"tree\\b [00000001].bin", {});
+    const auto plain = scratch_.Write(u"tree\\c.bin", {});
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(FolderReportOf(scratch_.Join(u"tree")),
+              EmptyBlock(same, {u"校验结果：与文件名中的CRC32值一致"}) +
+                  EmptyBlock(differs, {u"校验结果：与文件名中的CRC32值不一致"}) + EmptyBlock(plain) +
+                  Shown(u"校验结果：文件名中带CRC32值的文件，1 个一致，1 个不一致") + u"\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace hv
