@@ -9,6 +9,7 @@
 #include "app/MainDesign.hpp"
 #include "app/ReportRun_win.hpp"
 #include "app/RunScope_win.hpp"
+#include "app/SiblingLists_win.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "digest/ClipboardCheck.hpp"
 #include "digest/FileReport.hpp"
@@ -145,8 +146,14 @@ FileValues Common_MD5_View::ReportFile() {
     ReportRun run(ReportRun::Kind::OneFile, hwnd_, Text1, unshown_, InputLookEveryMs);
     RunScope scope(*this, run);
     run.WhenLong([this] { ShowCommand5(); });
-    const FileValues values = run.ReadFile(ReportOptions, CurrentFile, expected.Kinds(), run.Token());
+    // The lists beside the file are checked as well, on the same read.
+    const ExpectedValues besides{ValuesBesideFile(CurrentFile), {}};
+    DigestKinds kinds = expected.Kinds();
+    for (const ExpectedValue& value : besides.values) kinds.Add(value.kind);
+    const FileValues values = run.ReadFile(ReportOptions, CurrentFile, kinds, run.Token());
     std::vector<std::u16string> verdicts = SingleFileVerdicts(values, expected);
+    for (std::u16string& line : SingleFileVerdicts(values, besides))
+        if (std::find(verdicts.begin(), verdicts.end(), line) == verdicts.end()) verdicts.push_back(std::move(line));
     if (std::optional<std::u16string> named = NameCrcVerdict(values)) verdicts.push_back(std::move(*named));
     run.Add(BuildReportBlock(ReportOptions, values, ShownConverter(), verdicts));
     run.Show();

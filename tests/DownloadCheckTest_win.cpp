@@ -10,6 +10,7 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "runtime/Clipboard_win.hpp"
+#include "runtime/NumberText.hpp"
 #include "script/Hanshift_Module.hpp"
 #include "tests/support/MainWindowFixture_win.hpp"
 #include "tests/support/TestFiles_win.hpp"
@@ -20,6 +21,12 @@ namespace {
 
 using testing::PatternBytes;
 using testing::RunningUnder;
+
+std::u16string Lower(std::u16string text) {
+    for (char16_t& c : text)
+        if (c >= u'A' && c <= u'F') c = static_cast<char16_t>(c - u'A' + u'a');
+    return text;
+}
 
 const std::u16string kEmptyCrc = u"00000000";
 const std::u16string kEmptySha1 = u"DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
@@ -44,11 +51,12 @@ protected:
     }
     // An empty file's block with the default lines, then `extra` lines
     // (labels throughout) before its blank line.
+    // `crcLine` before the default lines, when the CRC32 line is on.
     static std::u16string EmptyBlock(const std::u16string& path, const std::vector<std::u16string>& extra = {},
-                                     const std::u16string& digestLines = {}) {
+                                     const std::u16string& digestLines = {}, const std::u16string& crcLine = {}) {
         std::u16string block = Shown(u"文件名称：") + path + u"\r\n" + Shown(u"文件大小：") + u"0" + Shown(u" 字节") +
-                               u"\r\n" + Shown(u"SHA1值   ：") + kEmptySha1 + u"\r\n" + Shown(u"MD5值     ：") +
-                               kEmptyMd5 + u"\r\n" + digestLines;
+                               u"\r\n" + crcLine + Shown(u"SHA1值   ：") + kEmptySha1 + u"\r\n" +
+                               Shown(u"MD5值     ：") + kEmptyMd5 + u"\r\n" + digestLines;
         for (const std::u16string& line : extra) block += Shown(line) + u"\r\n";
         return block + u"\r\n";
     }
@@ -145,6 +153,64 @@ TEST_F(DownloadCheckTest, AFolderCountsTheCrc32sInItsNames) {
               EmptyBlock(same, {u"校验结果：与文件名中的CRC32值一致"}) +
                   EmptyBlock(differs, {u"校验结果：与文件名中的CRC32值不一致"}) + EmptyBlock(plain) +
                   Shown(u"校验结果：文件名中带CRC32值的文件，1 个一致，1 个不一致") + u"\r\n\r\n");
+}
+
+std::vector<std::uint8_t> Bytes(const std::u16string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+// What the lists beside a file say of it; the digest a list names is read
+// even when its line is off.
+TEST_F(DownloadCheckTest, TheListsBesideTheFile) {
+    const std::u16string sha256Line = Shown(u"SHA256值：") + kEmptySha256 + u"\r\n";
+    const std::u16string crcLine = Shown(u"CRC32值 ：") + kEmptyCrc + u"\r\n";
+    struct ListFile {
+        std::u16string name;
+        std::u16string content;
+    };
+    const struct {
+        const char* what;
+        std::vector<ListFile> lists;
+        std::vector<std::u16string> verdicts;
+        std::u16string digestLines = {};
+    } cases[] = {
+        {"its own list holding just the value", {{u"a.iso.sha256", Lower(kEmptySha256) + u"\n"}},
+         {u"校验结果：与 a.iso.sha256 中的SHA256值一致"}, sha256Line},
+        {"its own list, a GNU line in another case", {{u"A.ISO.MD5", Other(kEmptyMd5) + u" *A.iso\r\n"}},
+         {u"校验结果：与 A.ISO.MD5 中的MD5值不一致"}},
+        {"a published list naming it among others",
+         {{u"SHA256SUMS", Other(kEmptySha256) + u"  b.iso\n" + kEmptySha256 + u"  ./a.iso\n"}},
+         {u"校验结果：与 SHA256SUMS 中的SHA256值一致"}, sha256Line},
+        {"an SFV list", {{u"a.iso.sfv", u"; made by hand\r\na.iso " + kEmptyCrc + u"\r\n"}},
+         {u"校验结果：与 a.iso.sfv 中的CRC32值一致"}},
+        {"two lists, its own first",
+         {{u"SHA1SUMS", kEmptySha1 + u"  a.iso\n"}, {u"a.iso.md5", kEmptyMd5}},
+         {u"校验结果：与 a.iso.md5 中的MD5值一致", u"校验结果：与 SHA1SUMS 中的SHA1值一致"}},
+        {"a list naming other files only", {{u"MD5SUMS", kEmptyMd5 + u"  b.iso\n"}}, {}},
+        {"a list naming it in a subfolder", {{u"MD5SUMS", kEmptyMd5 + u"  sub/a.iso\n"}}, {}},
+        {"a file of another kind", {{u"a.iso.txt", kEmptyMd5}}, {}},
+        {"a list too large to be read", {{u"a.iso.md5", kEmptyMd5 + std::u16string(5 << 20, u' ')}}, {}},
+    };
+    std::size_t n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string folder = u"case" + Decimal(n++);
+        scratch_.MakeFolder(folder);
+        const auto path = scratch_.Write(folder + u"\\a.iso", {});
+        for (const ListFile& list : c.lists) scratch_.Write(folder + u"\\" + list.name, Bytes(list.content));
+        view_.Text1.SetText(u"");
+        EXPECT_EQ(ReportOf(path), EmptyBlock(path, c.verdicts, c.digestLines));
+    }
+    // In a folder above: nowhere but the file's own folder is looked in.
+    scratch_.MakeFolder(u"up");
+    scratch_.MakeFolder(u"up\\down");
+    scratch_.Write(u"up\\MD5SUMS", Bytes(kEmptyMd5 + u"  down/a.iso\n"));
+    const auto below = scratch_.Write(u"up\\down\\a.iso", {});
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(ReportOf(below), EmptyBlock(below));
+    // With the clipboard's value too, and the CRC32 line on.
+    view_.Check3.SetValue(1);
+    EXPECT_EQ(ReportWithClipboard(u"MD5: " + kEmptyMd5, scratch_.Join(u"case3\\a.iso")),
+              EmptyBlock(scratch_.Join(u"case3\\a.iso"),
+                         {u"校验结果：与剪贴板中的MD5值一致", u"校验结果：与 a.iso.sfv 中的CRC32值一致"}, {}, crcLine));
 }
 
 }  // namespace
