@@ -9,6 +9,7 @@
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "digest/ProviderHash_win.hpp"
 #include "runtime/FileSystem_win.hpp"
+#include "runtime/NumberedError.hpp"
 
 namespace hv {
 namespace {
@@ -45,6 +46,22 @@ std::optional<std::u16string> HexValueOf(const ProviderHash& hash) {
     }
 }
 
+ScopedFile Duplicate(const ScopedFile& file) {
+    HANDLE copy = nullptr;
+    const HANDLE self = ::GetCurrentProcess();
+    if (!::DuplicateHandle(self, file.Get(), self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) return ScopedFile();
+    return ScopedFile(copy);
+}
+
+std::optional<FileLook> LookThrough(const ScopedFile& file) {
+    FILE_BASIC_INFO basic{};
+    LARGE_INTEGER size{};
+    if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof(basic)) ||
+        !::GetFileSizeEx(file.Get(), &size))
+        return std::nullopt;
+    return FileLook{0, size.QuadPart, static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart)};
+}
+
 // `opened`, when it holds a file, is `path` already opened for hashing.
 FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
                              StopToken stop, std::int32_t existing, OpenedForHashing opened) {
@@ -78,7 +95,13 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
                 } else {
                     hashFile = OpenForHashing(path, hashSize);
                 }
+            } catch (const NumberedError& e) {
+                result.error = e.Number();
+                sha1.reset();
+                md5.reset();
+                sha256.reset();
             } catch (...) {
+                result.error = ERROR_READ_FAULT;
                 sha1.reset();
                 md5.reset();
                 sha256.reset();
@@ -99,9 +122,12 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
     // open meanwhile, keeping its share of the file as it would alone.
     const bool fromStream = static_cast<bool>(streamFile);
     const std::int64_t size = fromStream ? streamSize : hashSize;
+    ScopedFile& fed = fromStream ? streamFile : hashFile;
+    // A handle of its own to the file read, to look at it once read.
+    ScopedFile watched = Duplicate(fed);
     std::vector<std::exception_ptr> failed;
     try {
-        failed = FeedDigests(fromStream ? std::move(streamFile) : std::move(hashFile), size, sinks, wait, stop);
+        failed = FeedDigests(std::move(fed), size, sinks, wait, stop);
     } catch (...) {
         // The pass could not start (no thread, no event): no digest has a value.
         failed.assign(sinks.size(), std::current_exception());
@@ -113,10 +139,14 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
         } catch (const DigestStopped&) {
             result.stopped = true;
             return result;
+        } catch (const NumberedError& e) {
+            result.error = e.Number();
         } catch (...) {
+            result.error = ERROR_READ_FAULT;
         }
     }
 
+    if (watched) result.after = LookThrough(watched);
     std::size_t at = 0;
     if (fromStream && !failed[at++]) result.crc32 = crc.Value();
     if (sha1 && !failed[at++]) result.sha1 = HexValueOf(*sha1);

@@ -53,6 +53,24 @@ FileValues CollectFileValues(const ReportOptions& options, const std::u16string&
     values.md5 = digests.md5;
     values.sha256 = digests.sha256;
     values.stopped = digests.stopped;
+    // The size and time are the file's as it was opened; a file that is
+    // another after the read has digests of no one version.
+    if (look.error == 0 && !digests.stopped && digests.after &&
+        (digests.after->size != look.size || digests.after->lastWrite != look.lastWrite)) {
+        values.changed = true;
+        values.crc32.reset();
+        values.sha1.reset();
+        values.md5.reset();
+        values.sha256.reset();
+    }
+    // Nothing there; or a file that is there and whose digests were not had.
+    if (look.error == NumberedError::FileNotFound) {
+        values.missing = true;
+    } else if (look.error != 0) {
+        values.unreadable = SystemErrorText(static_cast<std::uint32_t>(look.error));
+    } else if (!digests.stopped && !digests.md5 && digests.error != 0) {
+        values.unreadable = SystemErrorText(static_cast<std::uint32_t>(digests.error));
+    }
     return values;
 }
 

@@ -57,6 +57,9 @@ std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& 
         if (values.md5) block.Labelled(kMd5Label, *values.md5);
         if (values.sha256) block.Labelled(kSha256Label, *values.sha256);
     }
+    if (values.changed) block.Label(kChangedLine);
+    if (values.missing) block.Label(kMissingLine);
+    if (values.unreadable) block.Labelled(kUnreadableLabel, *values.unreadable);
     for (const std::u16string& verdict : verdicts) block.Label(verdict);
     return block.Take();
 }

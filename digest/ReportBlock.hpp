@@ -56,6 +56,12 @@ inline constexpr char16_t kSha256Label[] = u"SHA256值：";
 inline constexpr char16_t kLineEnd[] = u"\r\n";
 // Ends the block of a file whose reading was stopped before its end.
 inline constexpr char16_t kStoppedLine[] = u"已停止，文件未读完";
+// A path that names nothing; a file whose digests could not be read, with
+// the system's reason.
+inline constexpr char16_t kMissingLine[] = u"文件不存在";
+inline constexpr char16_t kUnreadableLabel[] = u"无法读取文件：";
+// In place of the digests of a file that changed while it was read.
+inline constexpr char16_t kChangedLine[] = u"文件在读取时被改动";
 
 // What the report learned of one file. A value that could not be had is
 // absent, and its line is left out.
@@ -72,6 +78,13 @@ struct FileValues {
     std::optional<std::u16string> sha512;
     // The file was not read to its end: no digest line, the stopped line instead.
     bool stopped = false;
+    // The path names nothing; or the system's reason the file's digests
+    // could not be read.
+    bool missing = false;
+    std::optional<std::u16string> unreadable;
+    // The file changed while it was read: its digests, of bytes that may
+    // never have been together, are absent and the block says so.
+    bool changed = false;
 };
 
 // Simplified to Traditional Chinese; empty when the language mode asks for none.
@@ -79,12 +92,13 @@ using TextConverter = std::function<std::u16string(const std::u16string&)>;
 
 // The block for `values` under `options`: the name line always; version,
 // size, time, CRC32 and SHA1 lines when on and known; the MD5 line whenever
-// known, the SHA-256 line when it was asked for; a `verdict` line when there
-// is one; then one blank line, which ends every block. A stopped file has the
+// known, the SHA-256 line when it was asked for; the line saying the file is
+// missing or could not be read; a `verdict` line when there is one; then one
+// blank line, which ends every block. A stopped file has the
 // stopped line in place of its digest lines. With a converter, every line is
 // converted in its labels only (the size's unit is one): a path, a version,
-// a number or a time stays as it is. The stopped and verdict lines are labels
-// throughout.
+// a number or a time stays as it is (and so does the system's reason). The
+// stopped, missing and verdict lines are labels throughout.
 std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values,
                                 const TextConverter& convert = {}, const std::optional<std::u16string>& verdict = {});
 // The same with any number of verdict lines, in their order.

@@ -10,7 +10,10 @@
 
 #include "app/Common_MD5_View.hpp"
 #include "runtime/Clipboard_win.hpp"
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/NumberText.hpp"
+#include "runtime/ScopedWin.hpp"
+#include "runtime/WideText_win.hpp"
 #include "script/Hanshift_Module.hpp"
 #include "tests/support/MainWindowFixture_win.hpp"
 #include "tests/support/TestFiles_win.hpp"
@@ -153,6 +156,56 @@ TEST_F(DownloadCheckTest, AFolderCountsTheCrc32sInItsNames) {
               EmptyBlock(same, {u"校验结果：与文件名中的CRC32值一致"}) +
                   EmptyBlock(differs, {u"校验结果：与文件名中的CRC32值不一致"}) + EmptyBlock(plain) +
                   Shown(u"校验结果：文件名中带CRC32值的文件，1 个一致，1 个不一致") + u"\r\n\r\n");
+}
+
+// A block says what happened where its digest lines would be.
+TEST_F(DownloadCheckTest, ABlockSaysWhenTheFileIsMissingOrCannotBeRead) {
+    const auto missing = scratch_.Join(u"gone.bin");
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(ReportOf(missing), Shown(u"文件名称：") + missing + u"\r\n" + Shown(u"文件不存在") + u"\r\n\r\n");
+
+    const auto locked = scratch_.Write(u"locked.bin", PatternBytes(10));
+    ScopedFile holder(::CreateFileW(W(locked), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    view_.Check3.SetValue(1);  // the CRC32's own open fails alike
+    const std::u16string expected = Shown(u"文件名称：") + locked + u"\r\n" + Shown(u"文件大小：") + u"10" +
+                                    Shown(u" 字节") + u"\r\n" + Shown(u"无法读取文件：") +
+                                    SystemErrorText(ERROR_SHARING_VIOLATION) + u"\r\n";
+    EXPECT_EQ(ReportWithClipboard(kEmptyMd5, locked),
+              expected + Shown(u"校验结果：无法读取文件，未能校验") + u"\r\n\r\n")
+        << "the reason, then the verdict";
+    holder = ScopedFile();
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(ReportOf(locked).find(Shown(u"无法读取文件：")), std::u16string::npos) << "once let go";
+}
+
+// Two files dropped together get the compare command's verdict after their
+// blocks; one file, three, or a path that names nothing, none.
+TEST_F(DownloadCheckTest, TwoFilesGivenTogetherAreCompared) {
+    const auto a = scratch_.Write(u"a.bin", PatternBytes(100));
+    const auto same = scratch_.Write(u"same.bin", PatternBytes(100));
+    std::vector<std::uint8_t> changed = PatternBytes(100);
+    changed[50] ^= 1;
+    const auto other = scratch_.Write(u"other.bin", changed);
+    const auto dropped = [&](const std::vector<std::u16string>& paths) {
+        view_.Text1.SetText(u"");
+        view_.Text1_OLEDragDrop(paths);
+        return view_.Text1.Text();
+    };
+    const auto blocks = [&](const std::vector<std::u16string>& paths) {
+        std::u16string text;
+        for (const auto& path : paths) {
+            view_.Text1.SetText(u"");
+            text += ReportOf(path);
+        }
+        return text;
+    };
+    EXPECT_EQ(dropped({a, same}), blocks({a, same}) + Shown(u"比较结果：两个文件相同") + u"\r\n\r\n");
+    EXPECT_EQ(dropped({a, other}), blocks({a, other}) + Shown(u"比较结果：两个文件不同") + u"\r\n\r\n");
+    EXPECT_EQ(dropped({a}), blocks({a}));
+    EXPECT_EQ(dropped({a, same, other}), blocks({a, same, other}));
+    const auto gone = scratch_.Join(u"gone.bin");
+    EXPECT_EQ(dropped({a, gone}), blocks({a, gone}));
 }
 
 std::vector<std::uint8_t> Bytes(const std::u16string& ascii) { return {ascii.begin(), ascii.end()}; }

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "digest/ClipboardCheck.hpp"
 #include "digest/checksums/ChecksumListText.hpp"
+#include "digest/ClipboardCheck.hpp"
 
 namespace hv {
 
