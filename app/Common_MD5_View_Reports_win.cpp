@@ -58,7 +58,9 @@ public:
             return std::nullopt;
         }
         run_ = &run;
-        return Batch{&FolderFiles, &view_.ReportOptions, expected_.Kinds(), FolderFiles.size()};
+        DigestKinds kinds = expected_.Kinds();
+        if (view_.WritesSha256()) kinds.Add(DigestKind::Sha256);
+        return Batch{&FolderFiles, &view_.ReportOptions, kinds, FolderFiles.size()};
     }
     std::optional<std::size_t> FileOf(std::size_t item) const override {
         view_.CurrentFile = FolderFiles[item];  // the file whose turn it is, whatever ran in the yield
@@ -149,6 +151,7 @@ FileValues Common_MD5_View::ReportFile() {
     // The lists beside the file are checked as well, on the same read.
     const ExpectedValues besides{ValuesBesideFile(CurrentFile), {}};
     DigestKinds kinds = expected.Kinds();
+    if (WritesSha256()) kinds.Add(DigestKind::Sha256);
     for (const ExpectedValue& value : besides.values) kinds.Add(value.kind);
     const FileValues values = run.ReadFile(ReportOptions, CurrentFile, kinds, run.Token());
     std::vector<std::u16string> verdicts = SingleFileVerdicts(values, expected);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,52 @@ TEST_F(DownloadCheckTest, TheListsBesideTheFile) {
     EXPECT_EQ(ReportWithClipboard(u"MD5: " + kEmptyMd5, scratch_.Join(u"case3\\a.iso")),
               EmptyBlock(scratch_.Join(u"case3\\a.iso"),
                          {u"校验结果：与剪贴板中的MD5值一致", u"校验结果：与 a.iso.sfv 中的CRC32值一致"}, {}, crcLine));
+}
+
+// The menu's SHA-256 choice: every block gets the line, a folder report can
+// be saved as a .sha256 list, and the next run remembers it.
+TEST_F(DownloadCheckTest, TheSha256ChoiceIsAMenuItemRememberedBetweenRuns) {
+    const auto itemState = [&](Common_MD5_View& view) -> std::optional<UINT> {
+        HMENU menu = view.BuildResultBoxMenu();
+        std::optional<UINT> state;
+        wchar_t text[64] = {};
+        if (::GetMenuStringW(menu, Common_MD5_View::kWriteSha256Command, text, 64, MF_BYCOMMAND) > 0 &&
+            U16(text) == Shown(u"写出SHA256值"))
+            state = ::GetMenuState(menu, Common_MD5_View::kWriteSha256Command, MF_BYCOMMAND) & MF_CHECKED;
+        ::DestroyMenu(menu);
+        return state;
+    };
+    scratch_.MakeFolder(u"tree");
+    const auto path = scratch_.Write(u"tree\\a.bin", {});
+    EXPECT_EQ(itemState(view_), 0u) << "off by default";
+    EXPECT_EQ(ReportOf(path), EmptyBlock(path));
+
+    view_.OnContextCommand(Common_MD5_View::kWriteSha256Command);
+    EXPECT_EQ(itemState(view_), static_cast<UINT>(MF_CHECKED));
+    view_.Text1.SetText(u"");
+    const std::u16string withSha256 = EmptyBlock(path, {}, Shown(u"SHA256值：") + kEmptySha256 + u"\r\n");
+    EXPECT_EQ(ReportOf(path), withSha256);
+    view_.Text1.SetText(u"");
+    EXPECT_EQ(FolderReportOf(scratch_.Join(u"tree")), withSha256);
+    ASSERT_NE(view_.FolderToSave(), nullptr);
+    EXPECT_TRUE(view_.FolderToSave()->Has(ChecksumAlgorithm::Sha256)) << "a .sha256 list is offered";
+
+    {
+        Common_MD5_View next;
+        next.SettingsFile = view_.SettingsFile;
+        ASSERT_TRUE(next.Create());
+        EXPECT_TRUE(next.WritesSha256()) << "remembered";
+        EXPECT_EQ(itemState(next), static_cast<UINT>(MF_CHECKED));
+        next.OnContextCommand(Common_MD5_View::kWriteSha256Command);
+        ::DestroyWindow(next.Hwnd());
+        testing::PumpMessages();
+    }
+    Common_MD5_View third;
+    third.SettingsFile = view_.SettingsFile;
+    ASSERT_TRUE(third.Create());
+    EXPECT_FALSE(third.WritesSha256()) << "and off again";
+    ::DestroyWindow(third.Hwnd());
+    testing::PumpMessages();
 }
 
 }  // namespace
