@@ -32,6 +32,23 @@ std::u16string StoppedFolderLine(std::size_t reported, std::size_t listed, bool 
     return u"已停止：报告了 " + Decimal(reported) + u" 个文件，共 " + Decimal(listed) + u" 个";
 }
 
+// A list's name in a verdict line is a file's name, never converted: the
+// line is converted around it.
+TextConverter KeepingListNames(TextConverter shown, const std::vector<ExpectedValue>& fromLists) {
+    if (!shown || fromLists.empty()) return shown;
+    std::vector<std::u16string> names;
+    for (const ExpectedValue& value : fromLists) names.push_back(u" " + value.source + u" 中的");
+    return [shown = std::move(shown), names = std::move(names)](const std::u16string& text) {
+        for (const std::u16string& name : names) {
+            const std::size_t at = text.find(name);
+            if (at == std::u16string::npos) continue;
+            const std::size_t kept = name.size() - 2;  // up to "中的"
+            return shown(text.substr(0, at)) + name.substr(0, kept) + shown(text.substr(at + kept));
+        }
+        return shown(text);
+    };
+}
+
 }  // namespace
 
 namespace {
@@ -158,7 +175,7 @@ FileValues Common_MD5_View::ReportFile() {
     for (std::u16string& line : SingleFileVerdicts(values, besides))
         if (std::find(verdicts.begin(), verdicts.end(), line) == verdicts.end()) verdicts.push_back(std::move(line));
     if (std::optional<std::u16string> named = NameCrcVerdict(values)) verdicts.push_back(std::move(*named));
-    run.Add(BuildReportBlock(ReportOptions, values, ShownConverter(), verdicts));
+    run.Add(BuildReportBlock(ReportOptions, values, KeepingListNames(ShownConverter(), besides.values), verdicts));
     run.Show();
     return values;
 }

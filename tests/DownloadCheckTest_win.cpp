@@ -253,6 +253,15 @@ TEST_F(DownloadCheckTest, TheListsBesideTheFile) {
         view_.Text1.SetText(u"");
         EXPECT_EQ(ReportOf(path), EmptyBlock(path, c.verdicts, c.digestLines));
     }
+    // A list's name is a file's: never converted.
+    scratch_.MakeFolder(u"chinese");
+    const auto inChinese = scratch_.Write(u"chinese\\a.iso", {});
+    scratch_.Write(u"chinese\\数据.md5", Bytes(kEmptyMd5 + u"  a.iso\n"));
+    view_.Text1.SetText(u"");
+    const std::u16string block = ReportOf(inChinese);
+    const std::u16string line = Shown(u"校验结果：与") + u" 数据.md5 " + Shown(u"中的MD5值一致") + u"\r\n\r\n";
+    EXPECT_TRUE(block.ends_with(line)) << "its verdict names the list as it is named";
+
     // In a folder above: nowhere but the file's own folder is looked in.
     scratch_.MakeFolder(u"up");
     scratch_.MakeFolder(u"up\\down");
