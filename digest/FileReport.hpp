@@ -1,6 +1,7 @@
 #pragma once
 // The report block of one file, from the file itself: each value is taken in
-// its own step, and a step that fails leaves out exactly its line.
+// its own step, and a step that fails leaves out exactly its line. A file
+// that is missing, cannot be read or changed while it was read says so.
 #include <string>
 
 #include "digest/DigestFanOut_win.hpp"
