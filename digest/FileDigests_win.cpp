@@ -46,22 +46,6 @@ std::optional<std::u16string> HexValueOf(const ProviderHash& hash) {
     }
 }
 
-ScopedFile Duplicate(const ScopedFile& file) {
-    HANDLE copy = nullptr;
-    const HANDLE self = ::GetCurrentProcess();
-    if (!::DuplicateHandle(self, file.Get(), self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) return ScopedFile();
-    return ScopedFile(copy);
-}
-
-std::optional<FileLook> LookThrough(const ScopedFile& file) {
-    FILE_BASIC_INFO basic{};
-    LARGE_INTEGER size{};
-    if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof(basic)) ||
-        !::GetFileSizeEx(file.Get(), &size))
-        return std::nullopt;
-    return FileLook{0, size.QuadPart, static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart)};
-}
-
 // `opened`, when it holds a file, is `path` already opened for hashing.
 FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, const WorkWait& wait,
                              StopToken stop, std::int32_t existing, OpenedForHashing opened) {
@@ -122,12 +106,11 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
     // open meanwhile, keeping its share of the file as it would alone.
     const bool fromStream = static_cast<bool>(streamFile);
     const std::int64_t size = fromStream ? streamSize : hashSize;
-    ScopedFile& fed = fromStream ? streamFile : hashFile;
-    // A handle of its own to the file read, to look at it once read.
-    ScopedFile watched = Duplicate(fed);
     std::vector<std::exception_ptr> failed;
     try {
-        failed = FeedDigests(std::move(fed), size, sinks, wait, stop);
+        // The file read is looked at again once read.
+        failed = FeedDigests(fromStream ? std::move(streamFile) : std::move(hashFile), size, sinks, wait, stop,
+                             &result.after);
     } catch (...) {
         // The pass could not start (no thread, no event): no digest has a value.
         failed.assign(sinks.size(), std::current_exception());
@@ -146,7 +129,6 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
         }
     }
 
-    if (watched) result.after = LookThrough(watched);
     std::size_t at = 0;
     if (fromStream && !failed[at++]) result.crc32 = crc.Value();
     if (sha1 && !failed[at++]) result.sha1 = HexValueOf(*sha1);
