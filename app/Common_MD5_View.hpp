@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UserSettings_win.hpp"
 #include "digest/checksums/ChecksumList.hpp"
 #include "digest/checksums/ReportedFolder.hpp"
 #include "digest/ClipboardCheck.hpp"
@@ -80,6 +81,12 @@ public:
     // with the item chosen. The caller destroys the menu.
     static constexpr int kSaveReportCommand = 0x7F01;
     static constexpr int kSaveChecksumListCommand = 0x7F02;
+    static constexpr int kWriteSha256Command = 0x7F03;
+    // Where the remembered choices are read at the start and written when
+    // one changes (a test points it elsewhere before Create).
+    std::u16string SettingsFile = UserSettingsPath();
+    // Whether every block carries its SHA-256 line (the menu's checked item).
+    bool WritesSha256() const { return settings_.writeSha256; }
     HMENU BuildResultBoxMenu();
     void OnContextCommand(int id);
     // The values of the last folder report that ended, until the box is cleared.
@@ -168,8 +175,8 @@ private:
     void ReportPathsWaiting();
 
     void ReadReportOptions();
-    // The hash on the clipboard that reports check their files against.
-    std::optional<ExpectedValue> ReadExpectedValue() const;
+    // The hashes on the clipboard that reports check their files against.
+    ExpectedValues ReadExpectedValues() const;
     // Command1's pick and report; the values when the pick was a file. With
     // `listsWaitTheirTurn`, a checksum list picked while a long report runs
     // is queued, block and verification, after it.
@@ -216,6 +223,7 @@ private:
     HICON icon_ = nullptr;   // the window's and Image2's
     HICON smallIcon_ = nullptr;
     bool dialogOpen_ = false;
+    UserSettings settings_;
     State state_ = State::Idle;
     // The runs going, outermost first (a single file in a longer run's yield
     // after it): a stop or a close reaches each.

@@ -130,9 +130,11 @@ void Common_MD5_View::OnTextDrop(HDROP drop) {
 void Common_MD5_View::Text1_OLEDragDrop(const std::vector<std::u16string>& paths) { ReportPathsGiven(paths); }
 
 // One report per item, in the order given. A folder given while a folder
-// report runs is reported after it.
+// report runs is reported after it. Exactly two files given together are
+// compared after their blocks, as the compare command compares them.
 void Common_MD5_View::ReportPathsGiven(const std::vector<std::u16string>& paths) {
     std::size_t queued = 0;
+    std::vector<FileValues> files;  // the plain files reported, while they may be two
     for (const std::u16string& dropped : paths) {
         if (!hwnd_ || Closing()) return;
         const std::u16string path = TrimBlanks(dropped);
@@ -145,11 +147,14 @@ void Common_MD5_View::ReportPathsGiven(const std::vector<std::u16string>& paths)
             ++queued;
         } else {
             CurrentFile = path;
-            const FileValues values = ReportFile();
+            FileValues values = ReportFile();
             // A checksum list that could be read is verified after its block.
             if (values.md5 && IsChecksumListName(path) && hwnd_ && !Closing()) VerifyChecksumList(path);
+            else if (paths.size() == 2 && !values.missing && !IsChecksumListName(path)) files.push_back(std::move(values));
         }
     }
+    if (files.size() == 2 && hwnd_ && !Closing())
+        AppendAfterPending(Text1, unshown_, Shown(CompareVerdict(files[0], files[1])) + kLineEnd + kLineEnd);
     if (hwnd_ && (paths.empty() || queued < paths.size())) EnableCopyAndClear();
 }
 

@@ -9,6 +9,7 @@
 #include "app/MainDesign.hpp"
 #include "app/ReportRun_win.hpp"
 #include "app/RunScope_win.hpp"
+#include "app/SiblingLists_win.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "digest/ClipboardCheck.hpp"
 #include "digest/FileReport.hpp"
@@ -31,18 +32,36 @@ std::u16string StoppedFolderLine(std::size_t reported, std::size_t listed, bool 
     return u"已停止：报告了 " + Decimal(reported) + u" 个文件，共 " + Decimal(listed) + u" 个";
 }
 
+// A list's name in a verdict line is a file's name, never converted: the
+// line is converted around it.
+TextConverter KeepingListNames(TextConverter shown, const std::vector<ExpectedValue>& fromLists) {
+    if (!shown || fromLists.empty()) return shown;
+    std::vector<std::u16string> names;
+    for (const ExpectedValue& value : fromLists) names.push_back(u" " + value.source + u" 中的");
+    return [shown = std::move(shown), names = std::move(names)](const std::u16string& text) {
+        for (const std::u16string& name : names) {
+            const std::size_t at = text.find(name);
+            if (at == std::u16string::npos) continue;
+            const std::size_t kept = name.size() - 2;  // up to "中的"
+            return shown(text.substr(0, at)) + name.substr(0, kept) + shown(text.substr(at + kept));
+        }
+        return shown(text);
+    };
+}
+
 }  // namespace
 
 namespace {
 
 // A folder's files as the items of a run: each its block, in listing order,
-// and after the last the matches an expected value found and, when stopped,
-// how far the report got.
+// and after the last the matches the expected values found, how the files
+// whose names carry a CRC32 fared and, when stopped, how far the report got.
 class FolderItems final : public RunItems {
 public:
-    FolderItems(Common_MD5_View& view, const std::u16string& folder, const std::optional<ExpectedValue>& expected,
+    FolderItems(Common_MD5_View& view, const std::u16string& folder, const ExpectedValues& expected,
                 TextConverter shown)
-        : view_(view), folder_(folder), expected_(expected), shown_(std::move(shown)) {}
+        : view_(view), folder_(folder), expected_(expected), shown_(std::move(shown)),
+          matching_(expected.values.size(), 0) {}
 
     std::optional<Batch> NextBatch(ReportRun& run) override {
         if (listed_) return std::nullopt;
@@ -56,18 +75,28 @@ public:
             return std::nullopt;
         }
         run_ = &run;
-        return Batch{&FolderFiles, &view_.ReportOptions, expected_ ? std::optional(expected_->kind) : std::nullopt,
-                     FolderFiles.size()};
+        DigestKinds kinds = expected_.Kinds();
+        if (view_.WritesSha256()) kinds.Add(DigestKind::Sha256);
+        return Batch{&FolderFiles, &view_.ReportOptions, kinds, FolderFiles.size()};
     }
     std::optional<std::size_t> FileOf(std::size_t item) const override {
         view_.CurrentFile = FolderFiles[item];  // the file whose turn it is, whatever ran in the yield
         return item;
     }
     std::u16string Report(std::size_t, const FileValues* values) override {
-        std::optional<std::u16string> verdict;
-        if (expected_ && (verdict = FolderFileVerdict(*values, *expected_))) ++matching_;
+        std::vector<std::u16string> verdicts;
+        for (std::size_t i = 0; i < expected_.values.size(); ++i) {
+            if (std::optional<std::u16string> verdict = FolderFileVerdict(*values, expected_.values[i])) {
+                ++matching_[i];
+                verdicts.push_back(std::move(*verdict));
+            }
+        }
+        if (std::optional<std::u16string> named = NameCrcVerdict(*values)) {
+            ++(CrcInName(values->path) == values->crc32 ? namesSame_ : namesDifferent_);
+            verdicts.push_back(std::move(*named));
+        }
         Record(*values);
-        return BuildReportBlock(view_.ReportOptions, *values, shown_, verdict);
+        return BuildReportBlock(view_.ReportOptions, *values, shown_, verdicts);
     }
     void ItemDone(ReportProgress& progress, std::size_t done) override {
         progress.SetFiles(done, FolderFiles.size());
@@ -76,7 +105,11 @@ public:
     std::u16string Summary(bool stopped, std::size_t done) override {
         std::u16string lines;
         // How many matched, for the files reported, even when stopped.
-        if (expected_) lines += Shown(FolderVerdict(matching_, *expected_)) + kLineEnd + kLineEnd;
+        if (expected_.unusable) lines += Shown(*expected_.unusable) + kLineEnd + kLineEnd;
+        for (std::size_t i = 0; i < expected_.values.size(); ++i)
+            lines += Shown(FolderVerdict(matching_[i], expected_.values[i])) + kLineEnd + kLineEnd;
+        if (namesSame_ + namesDifferent_ > 0)
+            lines += Shown(FolderNameCrcVerdict(namesSame_, namesDifferent_)) + kLineEnd + kLineEnd;
         if (stopped) {
             lines += Shown(StoppedFolderLine(done, FolderFiles.size(), stoppedListing_)) + kLineEnd + kLineEnd;
             if (run_ && run_->Record()) run_->Record()->EndStopped(FolderFiles.size());
@@ -99,12 +132,14 @@ private:
 
     Common_MD5_View& view_;
     std::u16string folder_;
-    const std::optional<ExpectedValue>& expected_;
+    const ExpectedValues& expected_;
     const TextConverter shown_;
     ReportRun* run_ = nullptr;
     bool listed_ = false;
     bool stoppedListing_ = false;
-    std::size_t matching_ = 0;
+    std::vector<std::size_t> matching_;  // for each expected value
+    std::size_t namesSame_ = 0;
+    std::size_t namesDifferent_ = 0;
 };
 
 }  // namespace
@@ -114,26 +149,33 @@ void Common_MD5_View::ReadReportOptions() {
                                       Check4.Value(), Check5.Value(), Check6.Value()};
 }
 
-std::optional<ExpectedValue> Common_MD5_View::ReadExpectedValue() const {
+ExpectedValues Common_MD5_View::ReadExpectedValues() const {
     // A clipboard held by another program is waited for briefly, never long
     // enough to be noticed.
     constexpr DWORD kPatienceMs = 100;
-    return ParseExpectedValue(ClipboardTextUpTo(hwnd_, kExpectedValueMaxChars, kPatienceMs));
+    return ParseExpectedValues(ClipboardTextUpTo(hwnd_, kExpectedValueMaxChars, kPatienceMs));
 }
 
 FileValues Common_MD5_View::ReportFile() {
     ReadReportOptions();
-    const std::optional<ExpectedValue> expected = ReadExpectedValue();
+    const ExpectedValues expected = ReadExpectedValues();
     // The window goes on painting while a large file is read; input waits
     // until the block is in the box, but for the close command, which stops
     // a file that takes long, as it stops a folder report.
     ReportRun run(ReportRun::Kind::OneFile, hwnd_, Text1, unshown_, InputLookEveryMs);
     RunScope scope(*this, run);
     run.WhenLong([this] { ShowCommand5(); });
-    const FileValues values = run.ReadFile(ReportOptions, CurrentFile,
-                                           expected ? std::optional(expected->kind) : std::nullopt, run.Token());
-    run.Add(BuildReportBlock(ReportOptions, values, ShownConverter(),
-                             expected ? SingleFileVerdict(values, *expected) : std::nullopt));
+    // The lists beside the file are checked as well, on the same read.
+    const ExpectedValues besides{ValuesBesideFile(CurrentFile), {}};
+    DigestKinds kinds = expected.Kinds();
+    if (WritesSha256()) kinds.Add(DigestKind::Sha256);
+    for (const ExpectedValue& value : besides.values) kinds.Add(value.kind);
+    const FileValues values = run.ReadFile(ReportOptions, CurrentFile, kinds, run.Token());
+    std::vector<std::u16string> verdicts = SingleFileVerdicts(values, expected);
+    for (std::u16string& line : SingleFileVerdicts(values, besides))
+        if (std::find(verdicts.begin(), verdicts.end(), line) == verdicts.end()) verdicts.push_back(std::move(line));
+    if (std::optional<std::u16string> named = NameCrcVerdict(values)) verdicts.push_back(std::move(*named));
+    run.Add(BuildReportBlock(ReportOptions, values, KeepingListNames(ShownConverter(), besides.values), verdicts));
     run.Show();
     return values;
 }
@@ -178,8 +220,8 @@ void Common_MD5_View::ReportInTurn(const std::function<void()>& report) {
 
 void Common_MD5_View::ReportOneFolder() {
     ReadReportOptions();
-    // One expected value for the whole folder, read at its start.
-    const std::optional<ExpectedValue> expected = ReadExpectedValue();
+    // The expected values for the whole folder, read at its start.
+    const ExpectedValues expected = ReadExpectedValues();
     ReportRun run(ReportRun::Kind::Folder, hwnd_, Text1, unshown_, InputLookEveryMs);
     RunScope scope(*this, run);
     run.KeepRecord(CurrentFolder);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr char16_t kSaveReportItem[] = u"保存报告…";
 constexpr char16_t kSaveListItem[] = u"保存校验文件…";
+constexpr char16_t kWriteSha256Item[] = u"写出SHA256值";
 constexpr char16_t kReportFilter[] = u"文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*";
 constexpr char16_t kReportName[] = u"Hashvane报告.txt";
 constexpr char16_t kSaveFailed[] = u"保存失败：";
@@ -132,6 +133,9 @@ HMENU Common_MD5_View::BuildResultBoxMenu() {
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AddItem(menu, kSaveReportCommand, Shown(kSaveReportItem), hasText);
     AddItem(menu, kSaveChecksumListCommand, Shown(kSaveListItem), folderToSave_ != nullptr);
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, static_cast<UINT>(MF_STRING | (settings_.writeSha256 ? MF_CHECKED : MF_UNCHECKED)), kWriteSha256Command,
+                  W(Shown(kWriteSha256Item)));
     return menu;
 }
 
@@ -146,6 +150,10 @@ void Common_MD5_View::OnContextCommand(int id) {
         case EM_SETSEL: ::SendMessageW(box, EM_SETSEL, 0, -1); break;
         case kSaveReportCommand: SaveReport(); break;
         case kSaveChecksumListCommand: SaveChecksumList(); break;
+        case kWriteSha256Command:
+            settings_.writeSha256 = !settings_.writeSha256;
+            StoreUserSettings(SettingsFile, settings_);
+            break;
         default: break;
     }
 }

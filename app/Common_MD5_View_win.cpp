@@ -166,6 +166,7 @@ void Common_MD5_View::Form_Load() {
     ::ShowWindow(hwnd_, SW_HIDE);
     Command3.SetEnabled(false);
     Command4.SetEnabled(false);
+    settings_ = LoadUserSettings(SettingsFile);
     ShowInLanguageMode({&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7, &Command8,
                                &Check1, &Check2, &Check3, &Check4, &Check5, &Check6});
     // The report is mostly Chinese: the box shows it in a face that has the

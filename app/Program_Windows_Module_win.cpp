@@ -20,12 +20,22 @@ namespace hv {
 
 namespace {
 
+// A quoted argument ending in a backslash ("E:\", a folder's "%~dp0") has
+// its closing quote escaped and reaches us with a stray '"'. No Windows path
+// holds one: it is dropped, and a bare drive keeps the root it meant.
+std::u16string WithoutQuotes(std::u16string argument) {
+    const bool quoteLast = !argument.empty() && argument.back() == u'"';
+    std::erase(argument, u'"');
+    if (quoteLast && argument.size() == 2 && argument[1] == u':') argument += u'\\';
+    return argument;
+}
+
 std::vector<std::u16string> PathsOnCommandLine() {
     std::vector<std::u16string> paths;
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (!arguments) return paths;
-    for (int i = 1; i < count; ++i) paths.push_back(FullPathOf(U16(arguments[i])));  // [0] is the program
+    for (int i = 1; i < count; ++i) paths.push_back(FullPathOf(WithoutQuotes(U16(arguments[i]))));  // [0] is the program
     ::LocalFree(arguments);
     return paths;
 }

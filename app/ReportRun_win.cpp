@@ -46,7 +46,7 @@ bool ReportRun::LookAtInput() {
 }
 
 FileValues ReportRun::ReadFile(const ReportOptions& options, const std::u16string& path,
-                               std::optional<DigestKind> expected, StopToken stop) {
+                               DigestKinds expected, StopToken stop) {
     // One lookup of the path serves the digests, the size and the time.
     return CollectFileValues(options, path, OpenAndLookAtFile(path), progress_.FileWait(), stop, expected);
 }

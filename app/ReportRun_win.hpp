@@ -36,7 +36,7 @@ public:
     struct Batch {
         const FileList* files = nullptr;         // read in the order of the items that name them
         const ReportOptions* options = nullptr;  // read again before each item: a report in the yield may change them
-        std::optional<DigestKind> expected;
+        DigestKinds expected;
         std::size_t items = 0;
     };
     virtual ~RunItems() = default;
@@ -104,7 +104,7 @@ public:
 
     // One file's values, read on the window's turn, the window painting
     // meanwhile; `stop` ends the reading.
-    FileValues ReadFile(const ReportOptions& options, const std::u16string& path, std::optional<DigestKind> expected,
+    FileValues ReadFile(const ReportOptions& options, const std::u16string& path, DigestKinds expected,
                         StopToken stop);
 
     // The values of a folder report, kept for saving as a checksum list.

@@ -8,15 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/FileSystem_win.hpp"  // SystemErrorText, for the note of a failed save
+
 namespace hv {
 
 // Writes `bytes` as the file `target` (a full path). Returns 0, or the
 // system's error code of the step that failed. A read-only target is not
 // replaced (ERROR_ACCESS_DENIED), as Windows itself refuses it.
 DWORD SaveFileAtomically(const std::u16string& target, std::string_view bytes);
-
-// The system's text for `code`, in the user's language, on one line without
-// trailing blanks or a full stop's line end.
-std::u16string SystemErrorText(DWORD code);
 
 }  // namespace hv

@@ -21,8 +21,20 @@ void RaiseIfStopped(StopToken stop) {
     if (stop.StopRequested()) throw DigestStopped{};
 }
 
+// Through the handle: no lookup of the path. (Under Wine these two ask the
+// file itself; one call for all of its information asks the server.)
+void LookThrough(const FileBlockReader& reader, std::optional<FileLook>* after) {
+    if (!after) return;
+    FILETIME written{};
+    LARGE_INTEGER size{};
+    if (!::GetFileTime(reader.File(), nullptr, nullptr, &written) || !::GetFileSizeEx(reader.File(), &size)) return;
+    *after = FileLook{0, size.QuadPart,
+                      static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime};
+}
+
 // Every sink on this thread, one block after the other.
-Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks, StopToken stop) {
+Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks, StopToken stop,
+                  std::optional<FileLook>* after) {
     Outcomes outcome(sinks.size());
     FileBlockReader reader(std::move(file), length);
     std::size_t running = sinks.size();
@@ -43,12 +55,13 @@ Outcomes FeedHere(ScopedFile file, std::int64_t length, std::span<DigestSink* co
         for (auto& o : outcome)
             if (!o) o = std::current_exception();
     }
+    LookThrough(reader, after);
     return outcome;
 }
 
 // Each sink on a worker of its own; the calling thread waits.
 Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSink* const> sinks,
-                       const WorkWait& wait, StopToken stop) {
+                       const WorkWait& wait, StopToken stop, std::optional<FileLook>* after) {
     const int count = static_cast<int>(sinks.size());
     Outcomes outcome(sinks.size());
     FileBlockReader reader(std::move(file), length, count);
@@ -106,6 +119,7 @@ Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSin
     ::WaitForSingleObject(done.Get(), INFINITE);
     for (auto& w : workers) w.join();
     if (waitFailed) std::rethrow_exception(waitFailed);
+    LookThrough(reader, after);
     return outcome;
 }
 
@@ -113,10 +127,11 @@ Outcomes FeedOnWorkers(ScopedFile file, std::int64_t length, std::span<DigestSin
 
 std::vector<std::exception_ptr> FeedDigests(ScopedFile file, std::int64_t length,
                                             std::span<DigestSink* const> sinks, const WorkWait& wait,
-                                            StopToken stop) {
+                                            StopToken stop, std::optional<FileLook>* after) {
     if (sinks.empty()) return {};
-    if (length < kWorkersFrom || (sinks.size() == 1 && !wait)) return FeedHere(std::move(file), length, sinks, stop);
-    return FeedOnWorkers(std::move(file), length, sinks, wait, stop);
+    if (length < kWorkersFrom || (sinks.size() == 1 && !wait))
+        return FeedHere(std::move(file), length, sinks, stop, after);
+    return FeedOnWorkers(std::move(file), length, sinks, wait, stop, after);
 }
 
 }  // namespace hv

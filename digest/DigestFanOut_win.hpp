@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "runtime/FileSystem_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/StopToken.hpp"
 
@@ -42,9 +44,11 @@ using WorkWait = std::function<void(HANDLE done, const std::function<double()>& 
 // (the others go on without it), or the read's error (every sink still
 // running gets it). With a `wait`, every pass that runs on workers lets the
 // caller wait its own way; without one, a single sink is fed on the calling
-// thread. A `stop` that is set ends the pass at the next block.
+// thread. A `stop` that is set ends the pass at the next block. With an
+// `after`, the file's size and last-write time as its handle tells them
+// once the pass has ended (absent when it cannot tell).
 std::vector<std::exception_ptr> FeedDigests(ScopedFile file, std::int64_t length,
                                             std::span<DigestSink* const> sinks, const WorkWait& wait = {},
-                                            StopToken stop = {});
+                                            StopToken stop = {}, std::optional<FileLook>* after = nullptr);
 
 }  // namespace hv

@@ -37,6 +37,9 @@ public:
     // The consumer takes no more blocks; the others no longer wait for it.
     void Leave(int consumer);
 
+    // The file read, to look at once it has been read.
+    HANDLE File() const { return file_.Get(); }
+
 private:
     struct Slot {
         std::vector<std::uint8_t> bytes;

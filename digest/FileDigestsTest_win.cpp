@@ -17,6 +17,7 @@
 #include "digest/DigestFanOut_win.hpp"
 #include "digest/DigestFileOpen_win.hpp"
 #include "digest/FileBlockReader_win.hpp"
+#include "digest/FileReport.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/NumberedError.hpp"
@@ -314,6 +315,43 @@ TEST(FileDigestsTest, AStopEndsThePassForEverySink) {
     const FileDigests none = DigestFile(path, DigestChoice{true, true, true}, {}, StopToken(&already));
     EXPECT_TRUE(none.stopped);
     EXPECT_FALSE(none.crc32 || none.sha1 || none.md5);
+}
+
+// A block is one version of its file: a file written to while it is read
+// has no digests, and says so; the CRC32's stream keeps writers out, so a
+// read with it is of one version.
+TEST(FileDigestsTest, AFileChangedWhileItIsReadHasNoDigests) {
+    ScratchFolder scratch;
+    const auto path = scratch.Write(u"big.bin", PatternBytes(8 * kBlock));
+    const auto appendMeanwhile = [&](bool& written) {
+        return [&path, &written](HANDLE done, const std::function<double()>&) {
+            ScopedFile writer(::CreateFileW(W(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+            DWORD put = 0;
+            written = writer && ::WriteFile(writer.Get(), "x", 1, &put, nullptr) && put == 1;
+            ::WaitForSingleObject(done, INFINITE);
+        };
+    };
+    const ReportOptions noCrc{1, 1, 0, 0, 1, 0};  // no time line
+    bool written = false;
+    const FileValues changed = CollectFileValues(noCrc, path, OpenAndLookAtFile(path), appendMeanwhile(written));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(changed.changed);
+    EXPECT_FALSE(changed.md5 || changed.sha1 || changed.crc32);
+    EXPECT_EQ(changed.size, static_cast<std::int64_t>(8 * kBlock)) << "the size as it was opened";
+    EXPECT_TRUE(BuildReportBlock(noCrc, changed).ends_with(u"字节\r\n文件在读取时被改动\r\n\r\n"))
+        << "in place of the digest lines";
+
+    const ReportOptions withCrc{1, 1, 1, 0, 1, 0};
+    const FileValues kept = CollectFileValues(withCrc, path, OpenAndLookAtFile(path), appendMeanwhile(written));
+    EXPECT_FALSE(written) << "no writer while the stream reads";
+    EXPECT_FALSE(kept.changed);
+    EXPECT_TRUE(kept.md5 && kept.sha1 && kept.crc32);
+
+    const WorkWait justWait = [](HANDLE done, const std::function<double()>&) { ::WaitForSingleObject(done, INFINITE); };
+    const FileValues same = CollectFileValues(noCrc, path, OpenAndLookAtFile(path), justWait);
+    EXPECT_FALSE(same.changed);
+    EXPECT_EQ(same.md5, Alone(path, {false, false, true, false}).md5);
 }
 
 }  // namespace

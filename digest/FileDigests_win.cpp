@@ -9,6 +9,7 @@
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "digest/ProviderHash_win.hpp"
 #include "runtime/FileSystem_win.hpp"
+#include "runtime/NumberedError.hpp"
 
 namespace hv {
 namespace {
@@ -78,7 +79,13 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
                 } else {
                     hashFile = OpenForHashing(path, hashSize);
                 }
+            } catch (const NumberedError& e) {
+                result.error = e.Number();
+                sha1.reset();
+                md5.reset();
+                sha256.reset();
             } catch (...) {
+                result.error = ERROR_READ_FAULT;
                 sha1.reset();
                 md5.reset();
                 sha256.reset();
@@ -101,7 +108,9 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
     const std::int64_t size = fromStream ? streamSize : hashSize;
     std::vector<std::exception_ptr> failed;
     try {
-        failed = FeedDigests(fromStream ? std::move(streamFile) : std::move(hashFile), size, sinks, wait, stop);
+        // The file read is looked at again once read.
+        failed = FeedDigests(fromStream ? std::move(streamFile) : std::move(hashFile), size, sinks, wait, stop,
+                             &result.after);
     } catch (...) {
         // The pass could not start (no thread, no event): no digest has a value.
         failed.assign(sinks.size(), std::current_exception());
@@ -113,7 +122,10 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
         } catch (const DigestStopped&) {
             result.stopped = true;
             return result;
+        } catch (const NumberedError& e) {
+            result.error = e.Number();
         } catch (...) {
+            result.error = ERROR_READ_FAULT;
         }
     }
 

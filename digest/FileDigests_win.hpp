@@ -28,6 +28,12 @@ struct FileDigests {
     std::optional<std::u16string> sha256;
     // Stopped before the end of the file: no digest has a value.
     bool stopped = false;
+    // The size and last-write time of the file read, looked at through its
+    // own handle once the read ended; absent when it could not be.
+    std::optional<FileLook> after;
+    // Why the provider digests have no value (their open or a read failed):
+    // the platform's code; 0 when they have, or were not asked.
+    std::int32_t error = 0;
 };
 
 // Digests `path` as `choice` asks; values not asked for stay absent. With a

@@ -1,6 +1,7 @@
 #pragma once
 // The report block of one file, from the file itself: each value is taken in
-// its own step, and a step that fails leaves out exactly its line.
+// its own step, and a step that fails leaves out exactly its line. A file
+// that is missing, cannot be read or changed while it was read says so.
 #include <string>
 
 #include "digest/DigestFanOut_win.hpp"
@@ -20,17 +21,17 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 
 // What ComposeFileReport puts in its block, before the block is written:
 // the same values from the same steps. `look` is LookAtFile's answer for
-// `path`, taken by the caller. `expected` names a digest to compute in the
-// same read even when its line is off (an expected value's; SHA-256 only
-// then).
+// `path`, taken by the caller. `expected` names the digests to compute in
+// the same read even when their lines are off (expected values'; SHA-256
+// only then); a CRC32 in the file's name is always computed.
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
                              const WorkWait& wait = {}, StopToken stop = {},
-                             std::optional<DigestKind> expected = std::nullopt);
+                             DigestKinds expected = {});
 // The same for a file looked at through its own open (OpenAndLookAtFile):
 // one lookup of the path where LookAtFile and the digests' open make two.
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
                              const WorkWait& wait = {}, StopToken stop = {},
-                             std::optional<DigestKind> expected = std::nullopt);
+                             DigestKinds expected = {});
 
 // What the block of a file left in the cloud (LeftInTheCloud) says: its
 // size and time, from `look`, and nothing read.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "digest/ClipboardCheck.hpp"
 #include "digest/FileDigests_win.hpp"
 #include "digest/FileFacts.hpp"
 #include "runtime/FileSystem_win.hpp"
@@ -29,16 +30,16 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
+                             const WorkWait& wait, StopToken stop, DigestKinds expected) {
     return CollectFileValues(options, path, OpenedForHashing{look, {}, 0}, wait, stop, expected);
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
-                             const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
+                             const WorkWait& wait, StopToken stop, DigestKinds expected) {
     // The MD5 is always taken.
-    const DigestChoice choice{IsOn(options.ShowCRC32) || expected == DigestKind::Crc32,
-                              IsOn(options.ShowSHA1) || expected == DigestKind::Sha1, true,
-                              expected == DigestKind::Sha256};
+    const DigestChoice choice{IsOn(options.ShowCRC32) || expected.Has(DigestKind::Crc32) || CrcInName(path),
+                              IsOn(options.ShowSHA1) || expected.Has(DigestKind::Sha1), true,
+                              expected.Has(DigestKind::Sha256)};
     const FileLook look = file.look;
     const FileDigests digests = DigestFile(path, std::move(file), choice, wait, stop);
     FileValues values;
@@ -52,6 +53,24 @@ FileValues CollectFileValues(const ReportOptions& options, const std::u16string&
     values.md5 = digests.md5;
     values.sha256 = digests.sha256;
     values.stopped = digests.stopped;
+    // The size and time are the file's as it was opened; a file that is
+    // another after the read has digests of no one version.
+    if (look.error == 0 && !digests.stopped && digests.after &&
+        (digests.after->size != look.size || digests.after->lastWrite != look.lastWrite)) {
+        values.changed = true;
+        values.crc32.reset();
+        values.sha1.reset();
+        values.md5.reset();
+        values.sha256.reset();
+    }
+    // Nothing there; or a file that is there and whose digests were not had.
+    if (look.error == NumberedError::FileNotFound) {
+        values.missing = true;
+    } else if (look.error != 0) {
+        values.unreadable = SystemErrorText(static_cast<std::uint32_t>(look.error));
+    } else if (!digests.stopped && !digests.md5 && digests.error != 0) {
+        values.unreadable = SystemErrorText(static_cast<std::uint32_t>(digests.error));
+    }
     return values;
 }
 

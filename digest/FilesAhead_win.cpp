@@ -27,7 +27,7 @@ constexpr std::size_t kFilesPerWorker = 4;
 }  // namespace
 
 FilesAhead::FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first,
-                       unsigned workers, std::optional<DigestKind> expected, StopToken stop)
+                       unsigned workers, DigestKinds expected, StopToken stop)
     : files_(files), options_(options), expected_(expected), stop_(stop), nextToStart_(first), nextToTake_(first),
       ready_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     const unsigned count = WorkersToStart(workers);

@@ -30,7 +30,7 @@ public:
     // machine has cores to spare. Once `stop` asks, no further file is
     // started; the files being read are finished.
     FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first = 0,
-               unsigned workers = 0, std::optional<DigestKind> expected = std::nullopt, StopToken stop = {});
+               unsigned workers = 0, DigestKinds expected = {}, StopToken stop = {});
     FilesAhead(const FilesAhead&) = delete;
     FilesAhead& operator=(const FilesAhead&) = delete;
     // Abandons the work in flight: files being read are read no further.
@@ -61,7 +61,7 @@ private:
 
     const FileList& files_;
     const ReportOptions options_;
-    const std::optional<DigestKind> expected_;
+    const DigestKinds expected_;
     const StopToken stop_;
     std::vector<Slot> slots_;  // file i in slot i % size
 

@@ -37,6 +37,13 @@ private:
 
 std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values,
                                 const TextConverter& convert, const std::optional<std::u16string>& verdict) {
+    std::vector<std::u16string> verdicts;
+    if (verdict) verdicts.push_back(*verdict);
+    return BuildReportBlock(options, values, convert, verdicts);
+}
+
+std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& values, const TextConverter& convert,
+                                const std::vector<std::u16string>& verdicts) {
     BlockWriter block(convert);
     block.Labelled(kNameLabel, values.path);
     if (IsOn(options.ShowVersion) && !values.version.empty()) block.Labelled(kVersionLabel, values.version);
@@ -52,7 +59,10 @@ std::u16string BuildReportBlock(const ReportOptions& options, const FileValues& 
         if (values.md5) block.Labelled(kMd5Label, *values.md5);
         if (values.sha256) block.Labelled(kSha256Label, *values.sha256);
     }
-    if (verdict) block.Label(*verdict);
+    if (values.changed) block.Label(kChangedLine);
+    if (values.missing) block.Label(kMissingLine);
+    if (values.unreadable) block.Labelled(kUnreadableLabel, *values.unreadable);
+    for (const std::u16string& verdict : verdicts) block.Label(verdict);
     return block.Take();
 }
 

@@ -148,6 +148,30 @@ TEST(ReportBlockTest, AFileLeftInTheCloudSaysSo) {
               u"\r\n");
 }
 
+// A block says what happened where its values would be, before its
+// verdicts: the reason is the system's text and stays as it is.
+TEST(ReportBlockTest, AMissingOrUnreadableFileSaysSo) {
+    FileValues missing;
+    missing.path = u"C:\\gone.bin";
+    missing.missing = true;
+    const TextConverter mark = [](const std::u16string& text) { return u"<" + text + u">"; };
+    EXPECT_EQ(BuildReportBlock(ReportOptions{}, missing, mark, std::vector<std::u16string>{u"校验结果：无法读取文件，未能校验"}),
+              u"<文件名称：>C:\\gone.bin\r\n"
+              u"<文件不存在>\r\n"
+              u"<校验结果：无法读取文件，未能校验>\r\n"
+              u"\r\n");
+
+    FileValues locked;
+    locked.path = u"C:\\locked.bin";
+    locked.size = 12;
+    locked.unreadable = u"The process cannot access the file.";
+    EXPECT_EQ(BuildReportBlock(ReportOptions{}, locked, mark),
+              u"<文件名称：>C:\\locked.bin\r\n"
+              u"<文件大小：>12< 字节>\r\n"
+              u"<无法读取文件：>The process cannot access the file.\r\n"
+              u"\r\n");
+}
+
 TEST(ReportBlockTest, SizesAreTrueBeyondFourGigabytes) {
     FileValues v = EveryValue();
     v.size = 5368709120LL;

@@ -69,4 +69,18 @@ std::u16string FullPathOf(const std::u16string& path) {
     return U16(whole.c_str(), length);
 }
 
+std::u16string SystemErrorText(std::uint32_t code) {
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::u16string message = n && text ? U16(text, n) : std::u16string();
+    if (text) ::LocalFree(text);
+    for (char16_t& c : message)
+        if (c == u'\r' || c == u'\n') c = u' ';
+    while (!message.empty() && message.back() == u' ') message.pop_back();
+    if (message.empty()) message = U16(std::to_wstring(code).c_str());
+    return message;
+}
+
 }  // namespace hv

@@ -29,6 +29,10 @@ std::u16string FullPathOf(const std::u16string& path);
 // Every path the program uses is whole, so nothing depends on the current folder.
 void LeaveTheCurrentFolder();
 
+// The system's text for `code`, in the user's language, on one line without
+// trailing blanks or a full stop's line end.
+std::u16string SystemErrorText(std::uint32_t code);
+
 // Full path of the running program file.
 std::u16string ProgramFilePath();
 // Its folder, without a trailing backslash unless it is a drive root.

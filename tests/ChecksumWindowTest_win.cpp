@@ -514,12 +514,15 @@ TEST_F(ChecksumWindowTest, TheContextMenuDrivesTheBoxThroughItsMessages) {
     };
     using Items = std::vector<std::pair<UINT, bool>>;
     const UINT save = Common_MD5_View::kSaveReportCommand, list = Common_MD5_View::kSaveChecksumListCommand;
+    const UINT sha256 = Common_MD5_View::kWriteSha256Command;  // a choice, always offered
     EXPECT_EQ(itemsOf(false), (Items{{WM_UNDO, false}, {sep, false}, {WM_CUT, false}, {WM_COPY, false}, {WM_PASTE, false},
-                                     {WM_CLEAR, false}, {sep, false}, {EM_SETSEL, false}, {sep, false}, {save, false}, {list, false}}));
+                                     {WM_CLEAR, false}, {sep, false}, {EM_SETSEL, false}, {sep, false}, {save, false}, {list, false},
+                                     {sep, false}, {sha256, true}}));
     view_.Text1.SetText(u"一二三四");
     ::SendMessageW(box, EM_SETSEL, 1, 3);
     EXPECT_EQ(itemsOf(true), (Items{{WM_UNDO, false}, {sep, false}, {WM_CUT, true}, {WM_COPY, true}, {WM_PASTE, true},
-                                    {WM_CLEAR, true}, {sep, false}, {EM_SETSEL, true}, {sep, false}, {save, true}, {list, false}}));
+                                    {WM_CLEAR, true}, {sep, false}, {EM_SETSEL, true}, {sep, false}, {save, true}, {list, false},
+                                    {sep, false}, {sha256, true}}));
 
     view_.OnContextCommand(WM_COPY);
     EXPECT_EQ(ClipboardTextUpTo(nullptr, 100, 100), u"二三");

@@ -76,6 +76,8 @@ TEST_F(CommandLineTest, EachArgumentIsReportedAsADropOfItWouldBe) {
         {"a path that names nothing", u"names-nothing", {u"names-nothing"}, {u"names-nothing"}},
         {"blanks and Chinese, quoted", u"\"数据 文件\\报告 一.txt\"", {u"数据 文件\\报告 一.txt"},
          {u"数据 文件\\报告 一.txt"}},
+        {"a quoted folder ending in a backslash", u"\"folder\\\"", {u"folder"}, {u"folder\\1", u"folder\\2"}},
+        {"the same, blanks and Chinese", u"\"数据 文件\\\"", {u"数据 文件"}, {u"数据 文件\\报告 一.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

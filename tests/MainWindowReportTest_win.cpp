@@ -117,7 +117,8 @@ TEST_F(MainWindowReportTest, AFileThatCannotBeReadGivesItsNameAndTheBlankLine) {
         EXPECT_EQ(heldBlock.find(u"CRC32"), std::u16string::npos);
     }
     view_.Text1.SetText(u"");
-    const std::u16string missing = name + shownFolder + u"\\gone.bin\r\n\r\n";
+    const std::u16string missing =
+        name + shownFolder + u"\\gone.bin\r\n" + u"文件不存在\r\n\r\n";
     EXPECT_EQ(ReportOf(gone), missing);
     const auto real = scratch_.Write(u"real", {});
     EXPECT_EQ(ReportOf(real).find(missing + name + real + u"\r\n"), 0u) << "the next block after the blank line";
@@ -737,7 +738,8 @@ TEST_F(ClipboardCheckTest, AFileThatCannotBeReadCannotBeChecked) {
     ASSERT_TRUE(PutTextOnClipboard(nullptr, kEmptySha1));
     view_.Text1.SetText(u"");
     EXPECT_EQ(ReportOf(missing),
-              Shown(u"文件名称：") + missing + u"\r\n" + Shown(u"校验结果：无法读取文件，未能校验") + u"\r\n\r\n");
+              Shown(u"文件名称：") + missing + u"\r\n" + Shown(u"文件不存在") + u"\r\n" +
+                  Shown(u"校验结果：无法读取文件，未能校验") + u"\r\n\r\n");
 }
 
 TEST_F(ClipboardCheckTest, AFolderReportMarksTheMatchingFilesAndCountsThem) {

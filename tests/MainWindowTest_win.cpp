@@ -304,8 +304,8 @@ TEST_F(MainWindowTestEnUS, DropsGiveOneReportPerItemInTheirOrder) {
     ::PostMessageW(view_.Text1.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(ShellDrop({nothing, folder, file})), 0);
     PumpMessages();
     EXPECT_EQ(NamesIn(view_.Text1.Text()), (std::vector<std::u16string>{nothing, inner1, inner2, file}));
-    EXPECT_NE(view_.Text1.Text().find(u"文件名称：" + nothing + u"\r\n\r\n文件名称："), std::u16string::npos)
-        << "a path that names nothing gives its name line only, and the blank line";
+    EXPECT_NE(view_.Text1.Text().find(u"文件名称：" + nothing + u"\r\n文件不存在\r\n\r\n文件名称："), std::u16string::npos)
+        << "a path that names nothing gives its name line, says so, and the blank line";
 }
 
 TEST_F(MainWindowTestEnUS, TheBackgroundMovesTheWindowAndADoubleClickClosesIt) {

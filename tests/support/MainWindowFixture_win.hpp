@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         LanguageMode.clear();
         EmptyTheClipboard(nullptr);
+        view_.SettingsFile = scratch_.Join(u"settings.ini");  // the user's own stay as they are
         ASSERT_TRUE(view_.Create());
         view_.BrowseFolder = nullptr;
         // Each report looks at the input before every item, so a test knows
