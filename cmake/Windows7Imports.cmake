@@ -21,7 +21,7 @@ set(HV_WIN7_KERNEL32
     FindResourceW FlushFileBuffers FormatMessageA FormatMessageW FreeLibrary FreeResource GetCommandLineW
     GetCurrentProcess GetCurrentProcessId GetCurrentThread GetCurrentThreadId GetDateFormatEx GetDriveTypeW
     GetErrorMode GetFileAttributesExW GetFileAttributesW GetFileInformationByHandle GetFileInformationByHandleEx
-    GetFileSizeEx SetFilePointerEx GetFileType GetFullPathNameW GetHandleInformation GetLastError GetLocalTime GetModuleFileNameW
+    GetFileSizeEx SetFilePointerEx CreateDirectoryW GetFileTime GetFileType GetFullPathNameW GetHandleInformation GetLastError GetLocalTime GetModuleFileNameW
     GetModuleHandleA GetModuleHandleExW GetModuleHandleW GetProcAddress GetProcessAffinityMask GetShortPathNameW
     GetStartupInfoW GetSystemDefaultLCID GetSystemDirectoryW GetSystemInfo GetSystemTimeAsFileTime GetThreadContext
     GetThreadPriority GetTickCount64 GetTimeFormatEx GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize
@@ -45,7 +45,7 @@ set(HV_WIN7_OLEAUT32
     SysAllocStringLen SysFreeString SysStringLen VariantClear VariantInit)
 set(HV_WIN7_SHELL32
     CommandLineToArgvW DragAcceptFiles DragFinish DragQueryFileW SHBrowseForFolderW ShellExecuteW
-    SHGetPathFromIDListEx)
+    SHGetPathFromIDListEx SHGetFolderPathW)
 set(HV_WIN7_USER32
     AppendMenuW BeginPaint BringWindowToTop CallWindowProcW ClientToScreen CloseClipboard CreateCaret CreatePopupMenu
     CreateWindowExW DefWindowProcW DestroyCaret DestroyIcon DestroyMenu DestroyWindow DispatchMessageW DrawIconEx
