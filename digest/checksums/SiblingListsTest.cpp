@@ -55,7 +55,7 @@ TEST(SiblingListsTest, WhatAListSaysOfTheFile) {
         std::vector<ExpectedValue> values;
     } cases[] = {
         {"just the value", u"a.iso.sha256", lowerSha256 + "\r\n", {{DigestKind::Sha256, kSha256, u"a.iso.sha256"}}},
-        {"just the value, its length decides", u"a.iso.sha512", md5, {{DigestKind::Md5, kMd5, u"a.iso.sha512"}}},
+        {"just a value of another length than a SHA-512 name says", u"a.iso.sha512", md5, {}},
         {"just a value of another length than the name says", u"a.iso.sha256", md5, {}},
         {"a GNU line naming the file", u"a.iso.sha256", sha256 + " *a.iso\n", {{DigestKind::Sha256, kSha256, u"a.iso.sha256"}}},
         {"a line naming another file", u"a.iso.md5", md5 + "  b.iso\n", {}},
