@@ -56,8 +56,8 @@ public:
             return std::nullopt;
         }
         run_ = &run;
-        return Batch{&FolderFiles, &view_.ReportOptions, expected_ ? std::optional(expected_->kind) : std::nullopt,
-                     FolderFiles.size()};
+        return Batch{&FolderFiles, &view_.ReportOptions,
+                     DigestsAsked{expected_ ? std::optional(expected_->kind) : std::nullopt}, FolderFiles.size()};
     }
     std::optional<std::size_t> FileOf(std::size_t item) const override {
         view_.CurrentFile = FolderFiles[item];  // the file whose turn it is, whatever ran in the yield
@@ -130,8 +130,8 @@ FileValues Common_MD5_View::ReportFile() {
     ReportRun run(ReportRun::Kind::OneFile, hwnd_, Text1, unshown_, InputLookEveryMs);
     RunScope scope(*this, run);
     run.WhenLong([this] { ShowCommand5(); });
-    const FileValues values = run.ReadFile(ReportOptions, CurrentFile,
-                                           expected ? std::optional(expected->kind) : std::nullopt, run.Token());
+    const FileValues values = run.ReadFile(
+        ReportOptions, CurrentFile, DigestsAsked{expected ? std::optional(expected->kind) : std::nullopt}, run.Token());
     run.Add(BuildReportBlock(ReportOptions, values, ShownConverter(),
                              expected ? SingleFileVerdict(values, *expected) : std::nullopt));
     run.Show();

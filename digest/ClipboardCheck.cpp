@@ -74,6 +74,8 @@ std::u16string DigestNameInVerdict(DigestKind kind) {
         case DigestKind::Md5: return u"MD5值";
         case DigestKind::Sha1: return u"SHA1值";
         case DigestKind::Sha256: return u"SHA256值";
+        case DigestKind::Sha384: return u"SHA384值";
+        case DigestKind::Sha512: return u"SHA512值";
     }
     return {};
 }
@@ -86,6 +88,8 @@ const std::optional<std::u16string> DigestValueOf(const FileValues& values, Dige
         case DigestKind::Md5: return values.md5;
         case DigestKind::Sha1: return values.sha1;
         case DigestKind::Sha256: return values.sha256;
+        case DigestKind::Sha384: return values.sha384;
+        case DigestKind::Sha512: return values.sha512;
     }
     return std::nullopt;
 }

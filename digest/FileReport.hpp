@@ -10,6 +10,16 @@
 
 namespace hv {
 
+// What a file's values take beside the lines its options turn on: the digest
+// an expected value or a list's entry names (computed in the same read even
+// when its line is off), and the MD5, which every block shows; a list's entry
+// reads only the digest it names.
+struct DigestsAsked {
+    std::optional<DigestKind> named;
+    bool md5 = true;
+    friend bool operator==(const DigestsAsked&, const DigestsAsked&) = default;
+};
+
 // The file is read once for all of its digests (the CRC32 only when its line
 // is on), which are computed at the same time. With a `wait`, a large file is
 // digested on workers while the calling thread waits its own way. A `stop`
@@ -20,16 +30,13 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 
 // What ComposeFileReport puts in its block, before the block is written:
 // the same values from the same steps. `look` is LookAtFile's answer for
-// `path`, taken by the caller. `expected` names a digest to compute in the
-// same read even when its line is off (an expected value's; SHA-256 only
-// then).
+// `path`, taken by the caller; `asked` adds digests to the options' lines
+// (SHA-256 and longer only then).
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait = {}, StopToken stop = {},
-                             std::optional<DigestKind> expected = std::nullopt);
+                             const WorkWait& wait = {}, StopToken stop = {}, DigestsAsked asked = {});
 // The same for a file looked at through its own open (OpenAndLookAtFile):
 // one lookup of the path where LookAtFile and the digests' open make two.
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
-                             const WorkWait& wait = {}, StopToken stop = {},
-                             std::optional<DigestKind> expected = std::nullopt);
+                             const WorkWait& wait = {}, StopToken stop = {}, DigestsAsked asked = {});
 
 }  // namespace hv

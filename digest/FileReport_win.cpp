@@ -29,16 +29,19 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
-    return CollectFileValues(options, path, OpenedForHashing{look, {}, 0}, wait, stop, expected);
+                             const WorkWait& wait, StopToken stop, DigestsAsked asked) {
+    return CollectFileValues(options, path, OpenedForHashing{look, {}, 0}, wait, stop, asked);
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
-                             const WorkWait& wait, StopToken stop, std::optional<DigestKind> expected) {
-    // The MD5 is always taken.
-    const DigestChoice choice{IsOn(options.ShowCRC32) || expected == DigestKind::Crc32,
-                              IsOn(options.ShowSHA1) || expected == DigestKind::Sha1, true,
-                              expected == DigestKind::Sha256};
+                             const WorkWait& wait, StopToken stop, DigestsAsked asked) {
+    const std::optional<DigestKind> named = asked.named;
+    const DigestChoice choice{IsOn(options.ShowCRC32) || named == DigestKind::Crc32,
+                              IsOn(options.ShowSHA1) || named == DigestKind::Sha1,
+                              asked.md5 || named == DigestKind::Md5,
+                              named == DigestKind::Sha256,
+                              named == DigestKind::Sha384,
+                              named == DigestKind::Sha512};
     const FileLook look = file.look;
     const FileDigests digests = DigestFile(path, std::move(file), choice, wait, stop);
     FileValues values;
@@ -51,6 +54,9 @@ FileValues CollectFileValues(const ReportOptions& options, const std::u16string&
     values.sha1 = digests.sha1;
     values.md5 = digests.md5;
     values.sha256 = digests.sha256;
+    values.sha384 = digests.sha384;
+    values.sha512 = digests.sha512;
+    values.nothingThere = look.nothingThere;
     values.stopped = digests.stopped;
     return values;
 }

@@ -10,7 +10,7 @@
 namespace hv {
 
 // The digests a block can carry.
-enum class DigestKind { Crc32, Md5, Sha1, Sha256 };
+enum class DigestKind { Crc32, Md5, Sha1, Sha256, Sha384, Sha512 };
 
 // Check-box states as the report read them: 0 unchecked, 1 checked, 2 greyed.
 struct ReportOptions {
@@ -50,8 +50,13 @@ struct FileValues {
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
     std::optional<std::u16string> sha256;  // only when an expected value asked for it
+    std::optional<std::u16string> sha384;  // these two only when a list entry asked for them
+    std::optional<std::u16string> sha512;
     // The file was not read to its end: no digest line, the stopped line instead.
     bool stopped = false;
+    // Nothing was there by that name (rather than a folder or a file that
+    // could not be looked at).
+    bool nothingThere = false;
 };
 
 // Simplified to Traditional Chinese; empty when the language mode asks for none.

@@ -161,6 +161,8 @@ std::size_t HexDigitCount(ChecksumAlgorithm algorithm) {
         case ChecksumAlgorithm::Md5: return 32;
         case ChecksumAlgorithm::Sha1: return 40;
         case ChecksumAlgorithm::Sha256: return 64;
+        case ChecksumAlgorithm::Sha384: return 96;
+        case ChecksumAlgorithm::Sha512: return 128;
     }
     return 0;
 }

@@ -14,7 +14,7 @@
 
 namespace hv {
 
-enum class ChecksumAlgorithm { Crc32, Md5, Sha1, Sha256 };
+enum class ChecksumAlgorithm { Crc32, Md5, Sha1, Sha256, Sha384, Sha512 };
 
 // Number of hexadecimal digits of a value: 8, 32, 40 or 64.
 std::size_t HexDigitCount(ChecksumAlgorithm algorithm);

@@ -37,6 +37,8 @@ std::optional<std::u16string> HexOf(const FileValues& values, ChecksumAlgorithm 
         case ChecksumAlgorithm::Md5: return values.md5;
         case ChecksumAlgorithm::Sha1: return values.sha1;
         case ChecksumAlgorithm::Sha256: return values.sha256;
+        case ChecksumAlgorithm::Sha384: return values.sha384;
+        case ChecksumAlgorithm::Sha512: return values.sha512;
     }
     return std::nullopt;
 }
