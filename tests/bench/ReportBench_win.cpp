@@ -28,7 +28,7 @@
 //   stoplisting: a stop and a close during the listing of 300,000 files
 //           (tests/bench/ListingStopBench_win.cpp).
 //   lists:  a list of 200,000 entries of which none is there, and a SHA-256
-//           list of 31,000 present files of 1 KiB (`files`), verified by the
+//           list of 31,000 present files of 1 KiB (`files`; 0 skips them), verified by the
 //           window and through the shipped program, each against a plain
 //           loop of our own over the same entries in the same run (an
 //           attribute query for a missing file; open, read and SHA-256 for a
@@ -745,7 +745,7 @@ void ListsBench(hv::Common_MD5_View& view, int present) {
         view.Text1.SetText(u"");
         ::DeleteFileW(hv::W(list));
     }
-    {
+    if (present > 0) {
         TestFolder folder(L"hv-bench-lists-present", present, 1024);
         const std::vector<std::u16string> values = PlainSha256Loop(folder.files);
         const std::u16string list = folder.path + u"\\present.sha256";
