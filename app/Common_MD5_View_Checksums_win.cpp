@@ -36,8 +36,8 @@ constexpr std::size_t kBatchEntries = 512;
 
 constexpr char16_t kListUnreadable[] = u"校验文件无法读取";
 
-// What a verification reads of each file: the digest its entry names (MD5
-// is always had) and the size, whose absence says the file was not there.
+// What a verification reads of each file: the digest its entry names (no
+// MD5 beside it) and the size, whose absence says the file was not there.
 const ReportOptions kVerifyOptions{1, 0, 0, 0, 1, 0};
 
 DigestKind KindOf(ChecksumAlgorithm algorithm) {
@@ -117,27 +117,10 @@ std::optional<std::u16string> EntryFile(const std::u16string& listFolder, const 
     return path;
 }
 
-// A file that was not there: nothing by that name, rather than a folder or
-// something the system would not look at.
-bool NamesNothing(const std::u16string& path) {
-    if (AsNamed([&] { return ::GetFileAttributesW(W(ExtendedLengthPath(path))); }) != INVALID_FILE_ATTRIBUTES)
-        return false;
-    switch (::GetLastError()) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_PATHNAME:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-        case ERROR_NOT_READY:
-            return true;
-        default:
-            return false;
-    }
-}
-
-EntryResult ResultOf(const ChecksumEntry& entry, const std::u16string& path, const FileValues& values) {
-    if (!values.size) return NamesNothing(path) ? EntryResult::Missing : EntryResult::Unreadable;
+// A file not there (nothing by that name, rather than a folder or something
+// the system would not look at) is told by the one open of its values.
+EntryResult ResultOf(const ChecksumEntry& entry, const FileValues& values) {
+    if (!values.size) return values.nothingThere ? EntryResult::Missing : EntryResult::Unreadable;
     const std::optional<std::u16string> actual = DigestValueOf(values, KindOf(entry.algorithm));
     if (!actual) return EntryResult::Unreadable;
     return CompareEntryValue(entry.hex, *actual);
@@ -167,21 +150,20 @@ public:
             batch_.push_back(std::move(pending_.front()));
             pending_.pop_front();
         }
-        files_.clear();
         fileOf_.clear();
         toRead_.clear();
         for (const ChecksumEntry& entry : batch_) {
-            files_.push_back(EntryFile(listFolder_, entry));
-            fileOf_.push_back(files_.back() ? std::optional(toRead_.size()) : std::nullopt);
-            if (files_.back()) toRead_.push_back(*files_.back());
+            const std::optional<std::u16string> file = EntryFile(listFolder_, entry);
+            fileOf_.push_back(file ? std::optional(toRead_.size()) : std::nullopt);
+            if (file) toRead_.push_back(*file);
         }
-        return Batch{&toRead_, &kVerifyOptions, KindOf(algorithm), batch_.size()};
+        return Batch{&toRead_, &kVerifyOptions, DigestsAsked{KindOf(algorithm), false}, batch_.size()};
     }
     std::optional<std::size_t> FileOf(std::size_t item) const override { return fileOf_[item]; }
     std::u16string Report(std::size_t item, const FileValues* values) override {
         const ChecksumEntry& entry = batch_[item];
         // Never opened when refused.
-        const EntryResult result = values ? ResultOf(entry, *files_[item], *values) : EntryResult::Refused;
+        const EntryResult result = values ? ResultOf(entry, *values) : EntryResult::Refused;
         tally_.Add(result);
         return EntryResultLine(result, entry.name, shown_);
     }
@@ -230,8 +212,7 @@ private:
     bool atEnd_ = false;
     std::deque<ChecksumEntry> pending_;                // read, not yet in a batch
     std::vector<ChecksumEntry> batch_;
-    std::vector<std::optional<std::u16string>> files_;  // each entry's, or none when refused
-    std::vector<std::optional<std::size_t>> fileOf_;    // each entry's index into toRead_
+    std::vector<std::optional<std::size_t>> fileOf_;    // each entry's index into toRead_, none when refused
     FileList toRead_;                                   // the batch's files, for the workers
 };
 

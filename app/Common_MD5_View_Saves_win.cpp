@@ -106,6 +106,19 @@ std::u16string FolderNameOf(const std::u16string& folder) {
 }
 
 
+// A list format's name, as the save dialog's types and its notes give it.
+std::u16string FormatName(ChecksumAlgorithm algorithm) {
+    switch (algorithm) {
+        case ChecksumAlgorithm::Crc32: return u"SFV (CRC32)";
+        case ChecksumAlgorithm::Md5: return u"MD5";
+        case ChecksumAlgorithm::Sha1: return u"SHA1";
+        case ChecksumAlgorithm::Sha256: return u"SHA-256";
+        case ChecksumAlgorithm::Sha384: return u"SHA-384";
+        case ChecksumAlgorithm::Sha512: return u"SHA-512";
+    }
+    return {};
+}
+
 }  // namespace
 
 HMENU Common_MD5_View::BuildResultBoxMenu() {
@@ -194,12 +207,8 @@ void Common_MD5_View::SaveChecksumList() {
     std::u16string filter;
     for (const ChecksumAlgorithm a : formats) {
         const std::u16string extension(ChecksumListExtension(a));
-        const std::u16string kind = a == ChecksumAlgorithm::Md5    ? u"MD5"
-                                    : a == ChecksumAlgorithm::Sha1 ? u"SHA1"
-                                    : a == ChecksumAlgorithm::Crc32 ? u"SFV (CRC32)"
-                                                                    : u"SHA-256";
         if (!filter.empty()) filter += u"|";
-        filter += kind + Shown(u" 校验文件") + u" (*" + extension + u")|*" + extension;
+        filter += FormatName(a) + Shown(u" 校验文件") + u" (*" + extension + u")|*" + extension;
     }
     std::u16string chosen;
     int index = 1;
@@ -207,11 +216,22 @@ void Common_MD5_View::SaveChecksumList() {
     if (!InDialog([&] { return SaveFile && SaveFile(hwnd_, filter, defaultName, folder->Folder(), chosen, index); }) ||
         chosen.empty() || !hwnd_)
         return;
-    const ChecksumAlgorithm algorithm = formats[static_cast<std::size_t>(std::clamp<int>(index, 1, static_cast<int>(formats.size())) - 1)];
-    // A name typed without an extension takes the chosen format's.
-    const std::size_t lastSlash = chosen.find_last_of(u"\\/");
-    if (chosen.find(u'.', lastSlash == std::u16string::npos ? 0 : lastSlash) == std::u16string::npos)
+    ChecksumAlgorithm algorithm = formats[static_cast<std::size_t>(std::clamp<int>(index, 1, static_cast<int>(formats.size())) - 1)];
+    // The name and the lines always agree. A name that says its format
+    // (typed over the type box's) is written so, as the user typed it, when
+    // the report has those values; one whose format the report lacks is not
+    // saved at all: any other lines under that name would lie. A name that
+    // says no format takes the chosen one's extension.
+    if (const std::optional<ChecksumAlgorithm> named = ChecksumListAlgorithm(chosen)) {
+        if (std::find(formats.begin(), formats.end(), *named) == formats.end()) {
+            const std::u16string kind = FormatName(*named);
+            AppendNote(Shown(u"校验文件未保存：文件名表明是 " + kind + u" 校验文件，但报告中没有 " + kind + u" 值"));
+            return;
+        }
+        algorithm = *named;
+    } else {
         chosen += ChecksumListExtension(algorithm);
+    }
     const ReportedFolder::List list = folder->ListOf(algorithm, NamePrefix(ParentFolderName(chosen), folder->Folder()));
     if (!SaveOrSayWhy(chosen, list.bytes)) return;
     if (const std::optional<std::size_t> listed = folder->StoppedOf())

@@ -45,10 +45,10 @@ bool ReportRun::LookAtInput() {
     return !Closing();
 }
 
-FileValues ReportRun::ReadFile(const ReportOptions& options, const std::u16string& path,
-                               DigestKinds expected, StopToken stop) {
+FileValues ReportRun::ReadFile(const ReportOptions& options, const std::u16string& path, DigestsAsked asked,
+                               StopToken stop) {
     // One lookup of the path serves the digests, the size and the time.
-    return CollectFileValues(options, path, OpenAndLookAtFile(path), progress_.FileWait(), stop, expected);
+    return CollectFileValues(options, path, OpenAndLookAtFile(path), progress_.FileWait(), stop, asked);
 }
 
 ReportRun::End ReportRun::Run(RunItems& items) {
@@ -59,6 +59,7 @@ ReportRun::End ReportRun::Run(RunItems& items) {
         if (!batch) break;
         finished = RunBatch(items, *batch, done);
     }
+    ahead_.reset();  // before the producer's lists go
     const bool stopped = Stopped() || !finished;
     if (!Closing()) Add(items.Summary(stopped, done));
     if (window_) Show();
@@ -69,9 +70,14 @@ ReportRun::End ReportRun::Run(RunItems& items) {
 bool ReportRun::RunBatch(RunItems& items, const RunItems::Batch& batch, std::size_t& done) {
     // The next files are read and digested on workers meanwhile. A report
     // run in a yield may change the options: the files ahead then start
-    // over under the new ones.
-    std::optional<FilesAhead> ahead;
-    ahead.emplace(*batch.files, *batch.options, 0, 0, batch.expected, Token());
+    // over under the new ones. The workers of the batch before go on with
+    // this one: starting and ending them costs more than a batch of small
+    // or missing files.
+    if (!ahead_ || ahead_->Options() != *batch.options || !ahead_->Continue(*batch.files, batch.asked)) {
+        ahead_.reset();
+        ahead_.emplace(*batch.files, *batch.options, 0, 0, batch.asked, Token());
+    }
+    std::optional<FilesAhead>& ahead = ahead_;
     // Values that take longer than a small file's: the window paints meanwhile.
     const auto waitForAhead = [](HANDLE ready) { WaitWhilePainting(ready, {}); };
     for (std::size_t item = 0; item < batch.items; ++item) {
@@ -80,12 +86,12 @@ bool ReportRun::RunBatch(RunItems& items, const RunItems::Batch& batch, std::siz
         if (const std::optional<std::size_t> file = items.FileOf(item)) {
             if (ahead->Options() != *batch.options) {
                 ahead.reset();
-                ahead.emplace(*batch.files, *batch.options, *file, 0, batch.expected, Token());
+                ahead.emplace(*batch.files, *batch.options, *file, 0, batch.asked, Token());
             }
             values = ahead->Take(*file, waitForAhead);
             // A stop lets the item whose turn it is finish: only a close
             // leaves its file unread.
-            if (!values) values = ReadFile(*batch.options, (*batch.files)[*file], batch.expected, CloseToken());
+            if (!values) values = ReadFile(*batch.options, (*batch.files)[*file], batch.asked, CloseToken());
             if (Closing() || values->stopped) return false;
         }
         Add(items.Report(item, values ? &*values : nullptr));

@@ -19,6 +19,8 @@
 #include "app/ReportProgress_win.hpp"
 #include "app/UnshownBlocks_win.hpp"
 #include "digest/checksums/ReportedFolder.hpp"
+#include "digest/FileReport.hpp"
+#include "digest/FilesAhead_win.hpp"
 #include "digest/ReportBlock.hpp"
 #include "runtime/FileList.hpp"
 #include "runtime/StopToken.hpp"
@@ -28,15 +30,15 @@ namespace hv {
 class ReportRun;
 
 // What a run reports, item by item. The items come in batches that share
-// the files the workers read ahead, the options and the digest an expected
-// value names; the producer says which file each item reads (if any) and
+// the files the workers read ahead, the options and the digests asked
+// beside them (an expected value's, a list entry's); the producer says which file each item reads (if any) and
 // what its report is.
 class RunItems {
 public:
     struct Batch {
         const FileList* files = nullptr;         // read in the order of the items that name them
         const ReportOptions* options = nullptr;  // read again before each item: a report in the yield may change them
-        DigestKinds expected;
+        DigestsAsked asked;
         std::size_t items = 0;
     };
     virtual ~RunItems() = default;
@@ -104,8 +106,7 @@ public:
 
     // One file's values, read on the window's turn, the window painting
     // meanwhile; `stop` ends the reading.
-    FileValues ReadFile(const ReportOptions& options, const std::u16string& path, DigestKinds expected,
-                        StopToken stop);
+    FileValues ReadFile(const ReportOptions& options, const std::u16string& path, DigestsAsked asked, StopToken stop);
 
     // The values of a folder report, kept for saving as a checksum list.
     void KeepRecord(std::u16string folder) { record_ = std::make_unique<ReportedFolder>(std::move(folder)); }
@@ -125,6 +126,8 @@ private:
     ReportProgress progress_;
     bool long_ = false;
     std::unique_ptr<ReportedFolder> record_;
+    // The workers, kept from one batch to the next.
+    std::optional<FilesAhead> ahead_;
 };
 
 }  // namespace hv

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "digest/BinaryFileStream_Class.hpp"
@@ -100,6 +101,42 @@ TEST(FileDigestsTest, OnePassGivesWhatEachDigestGivesAlone) {
             ExpectSame(DigestFile(path, choice, watcher.Wait()), alone);
             // Only a pass on workers leaves the caller to wait.
             EXPECT_EQ(watcher.waits.load(), size >= 4 * kBlock ? 1 : 0);
+        }
+    }
+}
+
+// SHA-384 and SHA-512 come from the AES provider in the same read as the
+// others, a file's digests on one thread or on workers alike.
+TEST(FileDigestsTest, Fips180Sha384AndSha512VectorsInOneRead) {
+    struct Vector {
+        std::string message;
+        std::string_view sha384, sha512;
+    };
+    const Vector vectors[] = {
+        {"", "38B060A751AC96384CD9327EB1B1E36A21FDB71114BE07434C0CC7BF63F6E1DA274EDEBFE76F65FBD51AD2F14898B95B",
+         "CF83E1357EEFB8BDF1542850D66D8007D620E4050B5715DC83F4A921D36CE9CE47D0D13C5D85F2B0FF8318D2877EEC2F63B931BD47417A81A538327AF927DA3E"},
+        {"abc", "CB00753F45A35E8BB5A03D699AC65007272C32AB0EDED1631A8B605A43FF5BED8086072BA1E7CC2358BAECA134C825A7",
+         "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2A9AC94FA54CA49F"},
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
+         "09330C33F71147E83D192FC782CD1B4753111B173B3B05D22FA08086E3B0F712FCC7C71A557E2DB966C3E9FA91746039",
+         "8E959B75DAE313DA8CF4F72814FC143F8F7779C6EB9F7FA17299AEADB6889018501D289E4900F7E4331B99DEC4B5433AC7D329EEB6DD26545E96E55B874BE909"},
+        {std::string(1000000, 'a'),
+         "9D0E1809716474CB086E834E310A4A1CED149E9C00F248527972CEC5704C2A5B07B8B3DC38ECC4EBAE97DDD87F3D8985",
+         "E718483D0CE769644E2E42C7BC15B4638E1F98B13B2044285632A803AFA973EBDE0FF244877EA60A4CB0432CE577C31BEB009C5C2C49AA2E4EADB217AD8CC09B"},
+    };
+    ScratchFolder folder;
+    DigestChoice choice;
+    choice.md5 = choice.sha384 = choice.sha512 = true;
+    for (const Vector& v : vectors) {
+        SCOPED_TRACE(v.message.substr(0, 16));
+        const auto path = folder.Write(u"m", std::vector<std::uint8_t>(v.message.begin(), v.message.end()));
+        const std::u16string sha384(v.sha384.begin(), v.sha384.end()), sha512(v.sha512.begin(), v.sha512.end());
+        WatchingWait watcher;
+        for (const FileDigests& got : {DigestFile(path, choice), DigestFile(path, choice, watcher.Wait())}) {
+            EXPECT_EQ(got.sha384, sha384);
+            EXPECT_EQ(got.sha512, sha512);
+            EXPECT_EQ(got.md5, Alone(path, choice).md5);
+            EXPECT_FALSE(got.sha256 || got.sha1 || got.crc32);  // only what was asked for
         }
     }
 }

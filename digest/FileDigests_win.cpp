@@ -64,14 +64,23 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
 
     // The provider digests: none for a path that names no file, none when
     // their own open fails.
-    std::unique_ptr<ProviderHash> sha1, md5, sha256;
+    struct Provided {
+        bool wanted;
+        std::int32_t algorithm;
+        std::optional<std::u16string> FileDigests::*value;
+        std::unique_ptr<ProviderHash> hash;
+    };
+    Provided provided[] = {{choice.sha1, CALG_SHA1_ID, &FileDigests::sha1, nullptr},
+                           {choice.md5, CALG_MD5_ID, &FileDigests::md5, nullptr},
+                           {choice.sha256, CALG_SHA256_ID, &FileDigests::sha256, nullptr},
+                           {choice.sha384, CALG_SHA384_ID, &FileDigests::sha384, nullptr},
+                           {choice.sha512, CALG_SHA512_ID, &FileDigests::sha512, nullptr}};
     ScopedFile hashFile;
     std::int64_t hashSize = 0;
-    if ((choice.sha1 || choice.md5 || choice.sha256) && existing == 0) {
-        sha1 = MakeHash(choice.sha1, CALG_SHA1_ID);
-        md5 = MakeHash(choice.md5, CALG_MD5_ID);
-        sha256 = MakeHash(choice.sha256, CALG_SHA256_ID);
-        if (sha1 || md5 || sha256) {
+    if (existing == 0) {
+        bool any = false;
+        for (Provided& p : provided) any |= static_cast<bool>(p.hash = MakeHash(p.wanted, p.algorithm));
+        if (any) {
             try {
                 if (opened.file) {
                     hashFile = std::move(opened.file);
@@ -81,14 +90,10 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
                 }
             } catch (const NumberedError& e) {
                 result.error = e.Number();
-                sha1.reset();
-                md5.reset();
-                sha256.reset();
+                for (Provided& p : provided) p.hash.reset();
             } catch (...) {
                 result.error = ERROR_READ_FAULT;
-                sha1.reset();
-                md5.reset();
-                sha256.reset();
+                for (Provided& p : provided) p.hash.reset();
             }
         }
     }
@@ -96,9 +101,8 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
     Crc32Sink crc;
     std::vector<DigestSink*> sinks;
     if (streamFile) sinks.push_back(&crc);
-    if (sha1) sinks.push_back(sha1.get());
-    if (md5) sinks.push_back(md5.get());
-    if (sha256) sinks.push_back(sha256.get());
+    for (const Provided& p : provided)
+        if (p.hash) sinks.push_back(p.hash.get());
     if (sinks.empty()) return result;
 
     // While the stream is open nobody writes the file, so both opens see the
@@ -131,9 +135,8 @@ FileDigests DigestFileOpened(const std::u16string& path, DigestChoice choice, co
 
     std::size_t at = 0;
     if (fromStream && !failed[at++]) result.crc32 = crc.Value();
-    if (sha1 && !failed[at++]) result.sha1 = HexValueOf(*sha1);
-    if (md5 && !failed[at++]) result.md5 = HexValueOf(*md5);
-    if (sha256 && !failed[at++]) result.sha256 = HexValueOf(*sha256);
+    for (const Provided& p : provided)
+        if (p.hash && !failed[at++]) result.*p.value = HexValueOf(*p.hash);
     return result;
 }
 

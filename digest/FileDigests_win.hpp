@@ -15,6 +15,8 @@ struct DigestChoice {
     bool sha1 = false;
     bool md5 = false;
     bool sha256 = false;
+    bool sha384 = false;
+    bool sha512 = false;
 };
 
 struct FileDigests {
@@ -26,6 +28,8 @@ struct FileDigests {
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
     std::optional<std::u16string> sha256;
+    std::optional<std::u16string> sha384;
+    std::optional<std::u16string> sha512;
     // Stopped before the end of the file: no digest has a value.
     bool stopped = false;
     // The size and last-write time of the file read, looked at through its

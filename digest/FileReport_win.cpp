@@ -30,16 +30,19 @@ std::u16string ComposeFileReport(const ReportOptions& options, const std::u16str
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, const FileLook& look,
-                             const WorkWait& wait, StopToken stop, DigestKinds expected) {
-    return CollectFileValues(options, path, OpenedForHashing{look, {}, 0}, wait, stop, expected);
+                             const WorkWait& wait, StopToken stop, DigestsAsked asked) {
+    return CollectFileValues(options, path, OpenedForHashing{look, {}, 0}, wait, stop, asked);
 }
 
 FileValues CollectFileValues(const ReportOptions& options, const std::u16string& path, OpenedForHashing file,
-                             const WorkWait& wait, StopToken stop, DigestKinds expected) {
-    // The MD5 is always taken.
-    const DigestChoice choice{IsOn(options.ShowCRC32) || expected.Has(DigestKind::Crc32) || CrcInName(path),
-                              IsOn(options.ShowSHA1) || expected.Has(DigestKind::Sha1), true,
-                              expected.Has(DigestKind::Sha256)};
+                             const WorkWait& wait, StopToken stop, DigestsAsked asked) {
+    const DigestKinds named = asked.named;
+    const DigestChoice choice{IsOn(options.ShowCRC32) || named.Has(DigestKind::Crc32) || CrcInName(path),
+                              IsOn(options.ShowSHA1) || named.Has(DigestKind::Sha1),
+                              asked.md5 || named.Has(DigestKind::Md5),
+                              named.Has(DigestKind::Sha256),
+                              named.Has(DigestKind::Sha384),
+                              named.Has(DigestKind::Sha512)};
     const FileLook look = file.look;
     const FileDigests digests = DigestFile(path, std::move(file), choice, wait, stop);
     FileValues values;
@@ -52,6 +55,9 @@ FileValues CollectFileValues(const ReportOptions& options, const std::u16string&
     values.sha1 = digests.sha1;
     values.md5 = digests.md5;
     values.sha256 = digests.sha256;
+    values.sha384 = digests.sha384;
+    values.sha512 = digests.sha512;
+    values.nothingThere = look.nothingThere;
     values.stopped = digests.stopped;
     // The size and time are the file's as it was opened; a file that is
     // another after the read has digests of no one version.

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/FileReport.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/WideText_win.hpp"
@@ -110,6 +112,58 @@ TEST(FilesAheadTest, LeavingPartWayAbandonsTheWorkInFlight) {
     ASSERT_TRUE(values.has_value());
     EXPECT_TRUE(values->path == files[150]);
     EXPECT_FALSE(later.Take(152, wait).has_value()) << "out of turn: the caller's to report";
+}
+
+// A run's lists one after the other on the same workers (a checksum list's
+// batches): each list's values are its own under what is asked of it, a
+// list is refilled only once every file started has been taken, and after a
+// stop no file of a later list is started.
+TEST(FilesAheadTest, TheSameWorkersGoOnWithTheRunsNextList) {
+    ScratchFolder folder;
+    const auto wait = [](HANDLE ready) { ::WaitForSingleObject(ready, INFINITE); };
+    const ReportOptions sizeOnly{1, 0, 0, 0, 1, 0};
+    StopFlag stop{false};
+    FileList list;
+    for (std::size_t i = 0; i < 30; ++i) list.push_back(folder.Write(Numbered(u"a", i), PatternBytes(i * 31)));
+    FilesAhead ahead(list, sizeOnly, 0, 2, DigestsAsked{DigestKind::Sha512, false}, StopToken(&stop));
+    ASSERT_TRUE(ahead.Take(0, wait).has_value());
+    ::Sleep(100);  // the workers are ahead
+    EXPECT_FALSE(ahead.Continue(list, {})) << "files started and not taken";
+
+    struct Pass {
+        DigestsAsked asked;
+        std::size_t files;
+    };
+    const Pass passes[] = {{{DigestKind::Sha512, false}, 30}, {{DigestKind::Sha1, false}, 7}, {{std::nullopt, true}, 45}};
+    for (std::size_t pass = 0; pass < std::size(passes); ++pass) {
+        SCOPED_TRACE(pass);
+        const DigestsAsked asked = passes[pass].asked;
+        if (pass > 0) {
+            list.clear();
+            for (std::size_t i = 0; i < passes[pass].files; ++i)
+                list.push_back(i % 3 == 1 ? folder.Join(Numbered(u"gone", i))
+                                          : folder.Write(Numbered(u"b", i), PatternBytes(i * 17 + pass)));
+            ASSERT_TRUE(ahead.Continue(list, asked));
+        }
+        for (std::size_t i = pass == 0 ? 1 : 0; i < list.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto values = ahead.Take(i, wait);
+            ASSERT_TRUE(values.has_value());
+            const std::u16string path = list[i];
+            const FileValues alone = CollectFileValues(sizeOnly, path, OpenAndLookAtFile(path), {}, {}, asked);
+            ExpectSameValues(*values, alone);
+            EXPECT_EQ(values->sha512, alone.sha512);
+            EXPECT_EQ(values->nothingThere, !alone.size.has_value());
+            EXPECT_EQ(values->md5.has_value(), asked.md5 && alone.size.has_value());
+            EXPECT_EQ(values->sha512.has_value(), asked.named == DigestKind::Sha512);
+        }
+    }
+
+    stop = true;
+    list.clear();
+    for (std::size_t i = 0; i < 5; ++i) list.push_back(folder.Join(Numbered(u"b", i * 3)));
+    ASSERT_TRUE(ahead.Continue(list, {}));
+    EXPECT_FALSE(ahead.Take(0, wait).has_value()) << "a stop starts no further file";
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ constexpr std::size_t kFilesPerWorker = 4;
 }  // namespace
 
 FilesAhead::FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first,
-                       unsigned workers, DigestKinds expected, StopToken stop)
-    : files_(files), options_(options), expected_(expected), stop_(stop), nextToStart_(first), nextToTake_(first),
+                       unsigned workers, DigestsAsked asked, StopToken stop)
+    : files_(&files), count_(files.size()), asked_(asked), options_(options), stop_(stop), nextToStart_(first),
+      nextToTake_(first),
       ready_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     const unsigned count = WorkersToStart(workers);
     slots_.resize(kFilesPerWorker * count);
@@ -52,10 +53,24 @@ FilesAhead::~FilesAhead() {
     for (auto& w : workers_) w.join();
 }
 
-FilesAhead::Slot FilesAhead::Collect(std::size_t index) {
+bool FilesAhead::Continue(const FileList& files, DigestsAsked asked) {
+    {
+        ExclusiveLock lock(lock_);
+        if (nextToStart_ > nextToTake_) return false;
+        files_ = &files;
+        count_ = files.size();
+        asked_ = asked;
+        nextToStart_ = nextToTake_ = 0;
+        for (Slot& slot : slots_) slot = Slot{};
+    }
+    ::WakeAllConditionVariable(&room_);
+    return true;
+}
+
+FilesAhead::Slot FilesAhead::Collect(const FileList& files, std::size_t index, DigestsAsked asked) {
     Slot slot;
     slot.index = index;
-    const std::u16string& path = files_[index];
+    const std::u16string path = files[index];
     // A folder's or a list's files in the cloud stay there: reading each would
     // download the whole folder.
     OpenedForHashing file = OpenAndLookAtFile(path, true);
@@ -65,7 +80,7 @@ FilesAhead::Slot FilesAhead::Collect(std::size_t index) {
         slot.large = true;
     } else {
         try {
-            slot.values = CollectFileValues(options_, path, std::move(file), {}, StopToken(&abandon_), expected_);
+            slot.values = CollectFileValues(options_, path, std::move(file), {}, StopToken(&abandon_), asked);
         } catch (...) {
             slot.large = true;  // whatever went wrong here, the window's turn does it again
         }
@@ -77,12 +92,15 @@ FilesAhead::Slot FilesAhead::Collect(std::size_t index) {
 void FilesAhead::Work() {
     for (;;) {
         std::size_t index = 0;
+        const FileList* files = nullptr;
+        DigestsAsked asked;
         {
+            // Past the list's end a worker waits for the run's next list.
             ExclusiveLock lock(lock_);
             lock.WaitUntil(room_, [&] {
-                return ending_ || nextToStart_ >= files_.size() || nextToStart_ < nextToTake_ + slots_.size();
+                return ending_ || (nextToStart_ < count_ && nextToStart_ < nextToTake_ + slots_.size());
             });
-            if (ending_ || nextToStart_ >= files_.size()) return;
+            if (ending_) return;
             if (stop_.StopRequested()) {
                 // A window waiting for this file takes it on its own turn.
                 if (windowWaits_) ::SetEvent(ready_.Get());
@@ -90,8 +108,10 @@ void FilesAhead::Work() {
                 return;
             }
             index = nextToStart_++;
+            files = files_;
+            asked = asked_;
         }
-        Slot slot = Collect(index);
+        Slot slot = Collect(*files, index, asked);
         bool wakeWindow = false;
         {
             ExclusiveLock lock(lock_);

@@ -4,7 +4,8 @@
 // before them. The window takes them strictly in listing order. A bounded
 // number of files is worked on ahead of the one the window takes, so memory
 // stays flat for any tree. Large files are left to the window's turn, where
-// they get the one-read fan-out of a single file.
+// they get the one-read fan-out of a single file. The same workers go on
+// with the next list of a run (a checksum list's next batch of entries).
 #include <windows.h>
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "digest/DigestFanOut_win.hpp"
+#include "digest/FileReport.hpp"
 #include "digest/ReportBlock.hpp"
 #include "runtime/FileList.hpp"
 #include "runtime/ScopedWin.hpp"
@@ -25,18 +27,24 @@ public:
     // From this size on a file is left to the window's turn.
     static constexpr std::int64_t kLargeFrom = 1 << 20;
 
-    // Starts collecting values of `files` under `options` (and the digest
-    // `expected` names) from `first` on. `workers` 0 takes as many as the
+    // Starts collecting values of `files` under `options` (and the digests
+    // `asked` adds) from `first` on. `workers` 0 takes as many as the
     // machine has cores to spare. Once `stop` asks, no further file is
     // started; the files being read are finished.
     FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first = 0,
-               unsigned workers = 0, DigestKinds expected = {}, StopToken stop = {});
+               unsigned workers = 0, DigestsAsked asked = {}, StopToken stop = {});
     FilesAhead(const FilesAhead&) = delete;
     FilesAhead& operator=(const FilesAhead&) = delete;
     // Abandons the work in flight: files being read are read no further.
     ~FilesAhead();
 
     const ReportOptions& Options() const { return options_; }
+
+    // Goes on with `files` from its first, under `asked`, on the same
+    // workers: `files` may be the list taken before, refilled. Only once
+    // every file started has been taken (false otherwise, nothing changed):
+    // no worker reads a list while it is refilled.
+    bool Continue(const FileList& files, DigestsAsked asked);
     unsigned Workers() const { return static_cast<unsigned>(workers_.size()); }
     std::size_t Ahead() const { return slots_.size(); }
 
@@ -57,11 +65,13 @@ private:
     };
 
     void Work();
-    Slot Collect(std::size_t index);
+    Slot Collect(const FileList& files, std::size_t index, DigestsAsked asked);
 
-    const FileList& files_;
+    // The list and what is asked of it change only while no worker reads.
+    const FileList* files_;
+    std::size_t count_;  // the list's length, for the workers to look at under the lock
+    DigestsAsked asked_;
     const ReportOptions options_;
-    const DigestKinds expected_;
     const StopToken stop_;
     std::vector<Slot> slots_;  // file i in slot i % size
 

@@ -11,7 +11,9 @@ namespace hv {
 
 inline constexpr std::int32_t CALG_MD5_ID = 0x8003;
 inline constexpr std::int32_t CALG_SHA1_ID = 0x8004;
-inline constexpr std::int32_t CALG_SHA256_ID = 0x800C;  // from the AES provider
+inline constexpr std::int32_t CALG_SHA256_ID = 0x800C;  // these three from the AES provider
+inline constexpr std::int32_t CALG_SHA384_ID = 0x800D;
+inline constexpr std::int32_t CALG_SHA512_ID = 0x800E;
 inline constexpr std::uint32_t kHashBlockSize = 32768;
 
 // Raises 53 for a path that names no file or a folder, the platform's code for

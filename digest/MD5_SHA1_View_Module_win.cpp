@@ -17,7 +17,7 @@ namespace hv {
 namespace {
 
 // One provider of each type for the whole run, shared by every digest on
-// every thread (the RSA one for MD5 and SHA1, the AES one for SHA-256).
+// every thread (the RSA one for MD5 and SHA1, the AES one for the SHA-2 family).
 // A verify context holds no key container: nothing is written into the
 // user's profile, nothing is read back from it for every file. Acquired on
 // first use (a failed acquire is tried again next time), released at exit.
@@ -51,7 +51,8 @@ private:
 HCRYPTPROV ProviderFor(std::int32_t algorithm) {
     static SharedProvider rsa(PROV_RSA_FULL);
     static SharedProvider aes(PROV_RSA_AES);
-    return algorithm == CALG_SHA256_ID ? aes.Get() : rsa.Get();
+    const bool sha2 = algorithm == CALG_SHA256_ID || algorithm == CALG_SHA384_ID || algorithm == CALG_SHA512_ID;
+    return sha2 ? aes.Get() : rsa.Get();
 }
 
 }  // namespace
@@ -110,6 +111,10 @@ OpenedForHashing OpenAndLookAtFile(const std::u16string& path, bool leaveInCloud
             if (leaveInCloud && LeftInTheCloud(attributes)) opened.file.Reset();
             return opened;
         }
+    } catch (const NumberedError& e) {
+        // An open that found nothing there has told what a second lookup
+        // would (under Wine each one a round trip to its server).
+        if (SaysNothingThere(static_cast<std::uint32_t>(e.Number()))) return {{NumberedError::FileNotFound, 0, 0, true}, {}, 0};
     } catch (...) {
     }
     FileLook look = LookAtFile(path);

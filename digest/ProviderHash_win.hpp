@@ -14,7 +14,8 @@ namespace hv {
 
 class ProviderHash final : public DigestSink {
 public:
-    // Creates the hash (CALG_MD5_ID, CALG_SHA1_ID or CALG_SHA256_ID) on the
+    // Creates the hash (CALG_MD5_ID, CALG_SHA1_ID, CALG_SHA256_ID, CALG_SHA384_ID
+    // or CALG_SHA512_ID) on the
     // run's verify-context provider of its type; raises the platform's code when the
     // provider cannot be had or the hash cannot be made.
     explicit ProviderHash(std::int32_t algorithm);

@@ -75,7 +75,7 @@ struct FileValues {
     std::optional<std::u16string> sha1;
     std::optional<std::u16string> md5;
     std::optional<std::u16string> sha256;  // only when an expected value asked for it
-    std::optional<std::u16string> sha384;
+    std::optional<std::u16string> sha384;  // these two only when asked for
     std::optional<std::u16string> sha512;
     // The file was not read to its end: no digest line, the stopped line instead.
     bool stopped = false;
@@ -89,6 +89,9 @@ struct FileValues {
     // The file changed while it was read: its digests, of bytes that may
     // never have been together, are absent and the block says so.
     bool changed = false;
+    // Nothing was there by that name (rather than a folder or a file that
+    // could not be looked at).
+    bool nothingThere = false;
 };
 
 // Simplified to Traditional Chinese; empty when the language mode asks for none.

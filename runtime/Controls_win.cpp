@@ -79,7 +79,10 @@ std::size_t TextBox::TextLength() const { return static_cast<std::size_t>(::GetW
 void TextBox::Append(const std::u16string& text) {
     const auto end = static_cast<WPARAM>(TextLength());
     ::SendMessageW(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
-    ::SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(W(text)));
+    // With its length: a NUL in a report (a list's name may hold one) must
+    // not end the text there.
+    ::SendMessageW(hwnd_, kTextBoxReplaceSelCounted, static_cast<WPARAM>(text.size()),
+                   reinterpret_cast<LPARAM>(W(text)));
 }
 
 void TextBox::MoveCaretToEnd() {

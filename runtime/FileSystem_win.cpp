@@ -15,24 +15,30 @@ namespace hv {
 
 std::int32_t ExistingFileError(const std::u16string& path) { return LookAtFile(path).error; }
 
+bool SaysNothingThere(std::uint32_t code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_NOT_READY:
+            return true;
+        default:
+            return false;
+    }
+}
+
 FileLook LookAtFile(const std::u16string& path) {
     // Wildcards would turn the lookup into a search for other names.
-    if (path.empty() || path.find_first_of(u"*?") != std::u16string::npos) return {NumberedError::FileNotFound};
+    if (path.empty() || path.find_first_of(u"*?") != std::u16string::npos)
+        return {NumberedError::FileNotFound, 0, 0, true};
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!AsNamed([&] { return ::GetFileAttributesExW(W(ExtendedLengthPath(path)), GetFileExInfoStandard, &data); })) {
         const DWORD code = ::GetLastError();
-        switch (code) {
-            case ERROR_FILE_NOT_FOUND:
-            case ERROR_PATH_NOT_FOUND:
-            case ERROR_INVALID_NAME:
-            case ERROR_BAD_NETPATH:
-            case ERROR_BAD_PATHNAME:
-            case ERROR_INVALID_DRIVE:
-            case ERROR_NOT_READY:
-                return {NumberedError::FileNotFound};
-            default:
-                return {static_cast<std::int32_t>(code)};
-        }
+        if (SaysNothingThere(code)) return {NumberedError::FileNotFound, 0, 0, true};
+        return {static_cast<std::int32_t>(code)};
     }
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {NumberedError::FileNotFound};
     const auto wide = [](DWORD high, DWORD low) { return static_cast<std::uint64_t>(high) << 32 | low; };

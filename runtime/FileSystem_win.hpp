@@ -17,7 +17,14 @@ struct FileLook {
     std::int64_t size = 0;
     std::uint64_t lastWrite = 0;
     std::uint32_t attributes = 0;
+    // Nothing by that name: neither a folder nor something the system would
+    // not look at (a list's entry tells a missing file from an unreadable one).
+    bool nothingThere = false;
 };
+
+// Whether the platform's `code`, from a lookup or an open of a path, says
+// that nothing is there by that name.
+bool SaysNothingThere(std::uint32_t code);
 FileLook LookAtFile(const std::u16string& path);
 
 // `path` made whole against the current folder (GetFullPathNameW); one

@@ -192,6 +192,48 @@ TEST_F(ChecksumWindowTest, TheFormatsOfferedFollowTheReport) {
     EXPECT_FALSE(saveListEnabled()) << "cleared with the box";
 }
 
+// The name typed and the lines written agree: a name that says its format
+// decides the lines whatever the type box says, one whose format the report
+// lacks is not saved (and the box says why), any other name takes the chosen
+// format's extension.
+TEST_F(ChecksumWindowTest, ASavedListsNameAndLinesAgree) {
+    const auto root = scratch_.MakeFolder(u"agree");
+    scratch_.Write(u"agree\\x", Bytes("abc"));
+    FolderReportOf(root);  // MD5 and SHA1
+    const std::string md5 = kAbcMd5 + " *x\n", sha1 = kAbcSha1 + " *x\n";
+    const struct {
+        const char16_t* typed;
+        int filterIndex;  // 1 MD5, 2 SHA1
+        const char16_t* written;  // none: refused
+        std::string lines;
+    } cases[] = {
+        {u"typed.sha1", 1, u"typed.sha1", sha1},
+        {u"TYPED.MD5", 2, u"TYPED.MD5", md5},
+        {u"SHA1SUMS", 1, u"SHA1SUMS", sha1},
+        {u"other.txt", 2, u"other.txt.sha1", sha1},
+        {u"plain", 1, u"plain.md5", md5},
+        {u"lacking.sha256", 1, nullptr, {}},
+        {u"lacking.sfv", 2, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.typed));
+        view_.Text1.SetText(u"");
+        const std::u16string typed = scratch_.Join(u"agree\\" + std::u16string(c.typed));
+        SaveThroughMenu(Common_MD5_View::kSaveChecksumListCommand, typed, c.filterIndex);
+        std::vector<std::u16string> lists = FilesIn(root, u"*");
+        std::erase_if(lists, [](const std::u16string& name) { return name == u"x" || name == u"." || name == u".."; });
+        if (!c.written) {
+            EXPECT_TRUE(lists.empty()) << "nothing saved";
+            EXPECT_NE(view_.Text1.Text().find(Shown(u"校验文件未保存：")), std::u16string::npos);
+            continue;
+        }
+        ASSERT_EQ(lists, std::vector<std::u16string>{c.written});
+        EXPECT_EQ(ReadWhole(scratch_.Join(u"agree\\" + std::u16string(c.written))), c.lines);
+        EXPECT_EQ(view_.Text1.Text(), u"") << "no note";
+        ASSERT_TRUE(::DeleteFileW(W(scratch_.Join(u"agree\\" + std::u16string(c.written)))));
+    }
+}
+
 // A list saved from a stopped report holds the files reported before the
 // stop, and the box says so, whole, in both language modes.
 TEST_F(ChecksumWindowTest, AListSavedAfterAStopSaysItCoversTheFilesReported) {

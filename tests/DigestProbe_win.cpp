@@ -1,5 +1,6 @@
-// digest_probe <path>: "<length> <crc32> <md5> <sha1>" of one file, through the
-// program's own stream, CRC and digest routines.
+// digest_probe <path>: "<length> <crc32> <md5> <sha1> <sha256> <sha384> <sha512>"
+// of one file, through the program's own stream, CRC and digest routines; the
+// last two from one read of the file, as a list's entries take them.
 #include <windows.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "digest/BinaryFileStream_Class.hpp"
 #include "digest/CRC32_Class.hpp"
+#include "digest/FileDigests_win.hpp"
 #include "digest/HexText.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
 #include "runtime/NumberedError.hpp"
@@ -26,7 +28,12 @@ int wmain(int argc, wchar_t** argv) {
         const std::u16string md5 = hv::GetFileHash(path, hv::CALG_MD5_ID);
         const std::u16string sha1 = hv::GetFileHash(path, hv::CALG_SHA1_ID);
         const std::u16string sha256 = hv::GetFileHash(path, hv::CALG_SHA256_ID);
-        const std::u16string line = hv::Crc32Text(crc) + u" " + md5 + u" " + sha1 + u" " + sha256;
+        hv::DigestChoice longer;
+        longer.sha384 = longer.sha512 = true;
+        const hv::FileDigests both = hv::DigestFile(path, longer);
+        if (!both.sha384 || !both.sha512) throw hv::NumberedError(hv::NumberedError::FileNotFound);
+        const std::u16string line =
+            hv::Crc32Text(crc) + u" " + md5 + u" " + sha1 + u" " + sha256 + u" " + *both.sha384 + u" " + *both.sha512;
         std::printf("%lld %s\n", length, std::string(line.begin(), line.end()).c_str());
     } catch (const hv::NumberedError& e) {
         std::fprintf(stderr, "digest_probe: error %d\n", static_cast<int>(e.Number()));

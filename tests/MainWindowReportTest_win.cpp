@@ -226,6 +226,18 @@ TEST_F(MainWindowReportTestEnUS, AReportLongerThanTheEditControlsDefaultLimitArr
     EXPECT_EQ(text.substr(text.size() - 4), u"\r\n\r\n");
 }
 
+TEST_F(MainWindowReportTestEnUS, ANulInAReportEndsNothingAfterIt) {
+    const auto path = scratch_.Write(u"after.bin", {});
+    const std::u16string block = ReportOf(path);
+    view_.Text1.SetText(u"");
+    const std::u16string withNul = std::u16string(u"正确：a") + u'\0' + u"b.bin\r\n校验结果：1 个正确\r\n\r\n";
+    view_.Text1.Append(withNul);
+    ::UpdateWindow(view_.Text1.Hwnd());  // painted with the NUL in view
+    EXPECT_EQ(ReportOf(path), withNul + block);
+    EXPECT_EQ(ReportOf(path), withNul + block + block);
+    EXPECT_EQ(::SendMessageW(view_.Text1.Hwnd(), EM_GETLINECOUNT, 0, 0), 3 + 2 * 6 + 1);
+}
+
 TEST_F(MainWindowReportTestEnUS, FolderCommandAsksForAFolderAndRefusesASecondReport) {
     const auto root = scratch_.MakeFolder(u"picked");
     scratch_.Write(u"picked\\one", {});

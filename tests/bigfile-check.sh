@@ -1,7 +1,8 @@
 #!/bin/sh
 # A sparse file just over 4 GiB with data in its first block, across the 2 GiB
-# and 4 GiB marks and at its end: length, CRC32, MD5, SHA1 and SHA-256 from the
-# program must equal those of Linux's md5sum, sha1sum, sha256sum and zlib's crc32.
+# and 4 GiB marks and at its end: length, CRC32, MD5, SHA1 and the SHA-2 digests
+# from the program must equal those of Linux's md5sum, sha1sum, sha256sum,
+# sha384sum, sha512sum and zlib's crc32.
 set -eu
 wine_run=$1 probe=$2 work=$3
 mkdir -p "$work"
@@ -30,7 +31,9 @@ print("%08X" % c)' "$file")
     md5=$(md5sum "$file" | cut -d" " -f1 | tr a-f A-F)
     sha1=$(sha1sum "$file" | cut -d" " -f1 | tr a-f A-F)
     sha256=$(sha256sum "$file" | cut -d" " -f1 | tr a-f A-F)
-    echo "$length $crc $md5 $sha1 $sha256"
+    sha384=$(sha384sum "$file" | cut -d" " -f1 | tr a-f A-F)
+    sha512=$(sha512sum "$file" | cut -d" " -f1 | tr a-f A-F)
+    echo "$length $crc $md5 $sha1 $sha256 $sha384 $sha512"
 )
 winpath="Z:$(echo "$file" | tr / '\\')"
 actual=$("$wine_run" "$probe" "$winpath" | tr -d '\r')

@@ -12,6 +12,7 @@ namespace hv {
 // The box's accessible name: set with lParam a wide string, read as
 // WM_GETTEXT reads (wParam the room, lParam the buffer; returns the length
 // copied, or with no buffer the whole length).
+// The box's own messages: 0x300 and 0x304 in ReportTextBox_win.hpp, 0x301 inside it.
 inline constexpr UINT kTextBoxSetAccessibleName = WM_USER + 0x302;
 inline constexpr UINT kTextBoxGetAccessibleName = WM_USER + 0x303;
 

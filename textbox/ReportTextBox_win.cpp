@@ -30,6 +30,10 @@ std::u16string_view ViewOf(const wchar_t* text) {
     return text ? std::u16string_view(reinterpret_cast<const char16_t*>(text)) : std::u16string_view();
 }
 
+std::u16string_view CountedView(LPARAM text, WPARAM length) {
+    return text ? std::u16string_view(reinterpret_cast<const char16_t*>(text), length) : std::u16string_view();
+}
+
 bool KeyDown(int key) { return ::GetKeyState(key) < 0; }
 
 // A memory DC with a bitmap of the client's size, copied to the screen when it goes.
@@ -240,6 +244,7 @@ LRESULT ReportTextBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case EM_GETSEL: return OnGetSel(reinterpret_cast<DWORD*>(wp), reinterpret_cast<DWORD*>(lp));
         case EM_SETSEL: OnSetSel(wp, lp); return 0;
         case EM_REPLACESEL: model_.ReplaceSelection(ViewOf(reinterpret_cast<const wchar_t*>(lp)), wp != 0); return 0;
+        case kTextBoxReplaceSelCounted: model_.ReplaceSelection(CountedView(lp, wp), false); return 0;
         case EM_SCROLLCARET: ScrollCaretIntoView(); return TRUE;
         case EM_SETLIMITTEXT: return 0;  // the box holds any amount of text
         case EM_GETLIMITTEXT: return 0x7FFFFFFE;

@@ -15,6 +15,11 @@ inline constexpr wchar_t kReportTextBoxClass[] = L"HashvaneReportText";
 // resize or a scroll costs, for tests and benchmarks.
 inline constexpr UINT kTextBoxWrappedLines = WM_USER + 0x300;
 
+// EM_REPLACESEL with the text's length in `wParam`: a text that holds a NUL
+// is put in whole (a zero-ended one would end there), the NUL shown as any
+// unprintable character is.
+inline constexpr UINT kTextBoxReplaceSelCounted = WM_USER + 0x304;
+
 // Registers the window class once per process.
 bool RegisterReportTextBox();
 

@@ -37,8 +37,14 @@
 // a paint every 20 ms, records the longest time the window went without one.
 //   stoplisting: a stop and a close during the listing of 300,000 files
 //           (tests/bench/ListingStopBench_win.cpp).
+//   lists:  a list of 200,000 entries of which none is there, and a SHA-256
+//           list of 31,000 present files of 1 KiB (`files`; 0 skips them), verified by the
+//           window and through the shipped program, each against a plain
+//           loop of our own over the same entries in the same run (an
+//           attribute query for a missing file; open, read and SHA-256 for a
+//           present one); the working set of the 200,000 against the box.
 //   report_bench [all|small|small1000|medium|many|many1000|shipped|shipped1000|empty|large|steps|box|
-//                 clipboard|verify|stoplisting] [files] [other Hashvane.exe, for shipped]
+//                 clipboard|verify|stoplisting|lists] [files] [other Hashvane.exe, for shipped]
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -49,6 +55,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +71,7 @@
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "digest/folderwalk/ListFolderFiles.hpp"
 #include "digest/MD5_SHA1_View_Module.hpp"
+#include "digest/ProviderHash_win.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/ScopedWin.hpp"
@@ -706,6 +714,93 @@ void VerifyBench(hv::Common_MD5_View& view, PaintProbe& probe, int count) {
     }
 }
 
+// The plain loop over a list's present files: open, read, SHA-256; the
+// values, for the list.
+std::vector<std::u16string> PlainSha256Loop(const std::vector<std::u16string>& files) {
+    std::vector<std::u16string> values;
+    values.reserve(files.size());
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    for (const std::u16string& file : files) {
+        hv::ScopedFile f(::CreateFileW(hv::W(file), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        hv::ProviderHash hash(hv::CALG_SHA256_ID);
+        DWORD got = 0;
+        while (::ReadFile(f.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0)
+            hash.Update(std::span(buffer.data(), got));
+        values.push_back(hash.HexValue());
+    }
+    return values;
+}
+
+// Verifications of `list` by the window and by the shipped program, each in
+// turn with `loop`; the best of each, and their ratios.
+void ListAgainstLoop(hv::Common_MD5_View& view, const char* what, const std::u16string& list, std::size_t entries,
+                     const std::function<void()>& loop) {
+    const std::wstring program = hv::bench::ShippedProgramPath();
+    double plain = 1e30, window = 1e30, shipped = 1e30, startUp = 1e30;
+    FolderRun run;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = Clock::now();
+        loop();
+        plain = std::min(plain, Since(start));
+        run = VerifyOnce(view, nullptr, list);
+        window = std::min(window, run.seconds);
+        if (const auto whole = hv::bench::RunShippedProgram(program, {list})) shipped = std::min(shipped, whole->seconds);
+        if (const auto none = hv::bench::RunShippedProgram(program, {})) startUp = std::min(startUp, none->seconds);
+    }
+    const double textMiB = static_cast<double>(run.boxChars) * 2 / (1024.0 * 1024.0);
+    std::printf("%s: plain loop %.2f s (%.1f us an entry), window %.2f s (%zu entries), window/loop %.2f; "
+                "shipped program %.2f s, less its start-up %.2f s, (shipped - start-up)/loop %.2f; "
+                "working set grew %.1f MiB, less the box's text (%.1f MiB) %.1f MiB\n",
+                what, plain, plain / static_cast<double>(entries) * 1e6, window, run.at.size(), window / plain, shipped,
+                startUp, (shipped - startUp) / plain, run.workingSetGrowth, textMiB, run.workingSetGrowth - textMiB);
+}
+
+void ListsBench(hv::Common_MD5_View& view, int present) {
+    const std::u16string root = FreshTempFolder(L"hv-bench-lists");
+    {
+        // Entries whose files are nowhere, in folders that are there and not.
+        constexpr std::size_t kMissing = 200000;
+        const std::u16string list = root + u"\\missing.md5";
+        std::string bytes;
+        std::vector<std::u16string> paths;
+        paths.reserve(kMissing);
+        for (std::size_t i = 0; i < kMissing; ++i) {
+            const std::string name = (i % 2 ? "gone/f" : "f") + std::to_string(1000000 + i) + ".bin";
+            bytes += "d41d8cd98f00b204e9800998ecf8427e  " + name + "\n";
+            std::u16string path = root + u"\\" + std::u16string(name.begin(), name.end());
+            std::replace(path.begin(), path.end(), u'/', u'\\');
+            paths.push_back(std::move(path));
+        }
+        WriteBytes(list, std::vector<char>(bytes.begin(), bytes.end()));
+        ListAgainstLoop(view, "200,000 missing entries", list, kMissing, [&] {
+            for (const std::u16string& path : paths) ::GetFileAttributesW(hv::W(path));
+        });
+        view.Text1.SetText(u"");
+        ::DeleteFileW(hv::W(list));
+    }
+    if (present > 0) {
+        TestFolder folder(L"hv-bench-lists-present", present, 1024);
+        const std::vector<std::u16string> values = PlainSha256Loop(folder.files);
+        const std::u16string list = folder.path + u"\\present.sha256";
+        std::string bytes;
+        for (std::size_t i = 0; i < folder.files.size(); ++i) {
+            std::u16string name = folder.files[i].substr(folder.path.size() + 1);
+            std::replace(name.begin(), name.end(), u'\\', u'/');
+            bytes += std::string(values[i].begin(), values[i].end()) + "  " + std::string(name.begin(), name.end()) + "\n";
+        }
+        WriteBytes(list, std::vector<char>(bytes.begin(), bytes.end()));
+        const std::string what = std::to_string(present) + " present files of 1 KiB (SHA-256)";
+        ListAgainstLoop(view, what.c_str(), list, folder.files.size(), [&] { PlainSha256Loop(folder.files); });
+        const std::u16string text = view.Text1.Text();
+        std::printf("  all correct: %s\n",
+                    text.find(u"校验结果：" + hv::U16(std::to_wstring(present).c_str()) + u" 个正确\r\n") != std::u16string::npos
+                        ? "yes" : "NO");
+        view.Text1.SetText(u"");
+        ::DeleteFileW(hv::W(list));
+    }
+    ::RemoveDirectoryW(hv::W(root));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -735,5 +830,6 @@ int wmain(int argc, wchar_t** argv) {
     if (which == L"box") BoxBench(view, files(100000));
     if (which == L"clipboard") ClipboardBench(view, probe, files(10000));
     if (which == L"stoplisting") hv::bench::ListingStopBench(files(300000));
+    if (which == L"lists") ListsBench(view, files(31000));
     return 0;
 }
