@@ -36,6 +36,11 @@ const std::u16string kEmptyCrc = u"00000000";
 const std::u16string kEmptySha1 = u"DA39A3EE5E6B4B0D3255BFEF95601890AFD80709";
 const std::u16string kEmptyMd5 = u"D41D8CD98F00B204E9800998ECF8427E";
 const std::u16string kEmptySha256 = u"E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855";
+const std::u16string kEmptySha384 =
+    u"38B060A751AC96384CD9327EB1B1E36A21FDB71114BE07434C0CC7BF63F6E1DA274EDEBFE76F65FBD51AD2F14898B95B";
+const std::u16string kEmptySha512 =
+    u"CF83E1357EEFB8BDF1542850D66D8007D620E4050B5715DC83F4A921D36CE9CE"
+    u"47D0D13C5D85F2B0FF8318D2877EEC2F63B931BD47417A81A538327AF927DA3E";
 
 // The same digits but the last.
 std::u16string Other(std::u16string digits) {
@@ -97,6 +102,9 @@ TEST_F(DownloadCheckTest, TheClipboardAsPeopleCopyIt) {
          {u"校验结果：未校验，剪贴板中有两个不同的MD5值"}},
         {"a label and a length no digest has", u"SHA1: " + kEmptySha1.substr(2),
          {u"校验结果：未校验，剪贴板中的SHA1值应有 40 位，这里有 38 位"}},
+        {"SHA-384, lower case", u"SHA384: " + Lower(kEmptySha384), {u"校验结果：与剪贴板中的SHA384值一致"}},
+        {"SHA-512, bare", kEmptySha512, {u"校验结果：与剪贴板中的SHA512值一致"}},
+        {"SHA-512 that differs", u"sha512 = " + Other(kEmptySha512), {u"校验结果：与剪贴板中的SHA512值不一致"}},
         {"a sentence", u"Is my download right?", {}},
         {"a label and other text", u"MD5: " + kEmptyMd5 + u"\r\nThanks for downloading", {}},
     };
