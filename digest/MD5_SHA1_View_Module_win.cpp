@@ -114,7 +114,7 @@ OpenedForHashing OpenAndLookAtFile(const std::u16string& path, bool leaveInCloud
     } catch (const NumberedError& e) {
         // An open that found nothing there has told what a second lookup
         // would (under Wine each one a round trip to its server).
-        if (SaysNothingThere(static_cast<std::uint32_t>(e.Number()))) return {{NumberedError::FileNotFound, 0, 0, true}, {}, 0};
+        if (SaysNothingThere(static_cast<std::uint32_t>(e.Number()))) return {{NumberedError::FileNotFound, 0, 0, 0, true}, {}, 0};
     } catch (...) {
     }
     FileLook look = LookAtFile(path);

@@ -33,11 +33,11 @@ bool SaysNothingThere(std::uint32_t code) {
 FileLook LookAtFile(const std::u16string& path) {
     // Wildcards would turn the lookup into a search for other names.
     if (path.empty() || path.find_first_of(u"*?") != std::u16string::npos)
-        return {NumberedError::FileNotFound, 0, 0, true};
+        return {NumberedError::FileNotFound, 0, 0, 0, true};
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!AsNamed([&] { return ::GetFileAttributesExW(W(ExtendedLengthPath(path)), GetFileExInfoStandard, &data); })) {
         const DWORD code = ::GetLastError();
-        if (SaysNothingThere(code)) return {NumberedError::FileNotFound, 0, 0, true};
+        if (SaysNothingThere(code)) return {NumberedError::FileNotFound, 0, 0, 0, true};
         return {static_cast<std::int32_t>(code)};
     }
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {NumberedError::FileNotFound};
