@@ -30,9 +30,9 @@ namespace hv {
 class ReportRun;
 
 // What a run reports, item by item. The items come in batches that share
-// the files the workers read ahead, the options and the digests asked
-// beside them (an expected value's, a list entry's); the producer says which file each item reads (if any) and
-// what its report is.
+// the files the workers read ahead, the options and the digests asked beside
+// them (expected values', a list entry's); the producer says which file each
+// item reads (if any) and what its report is.
 class RunItems {
 public:
     struct Batch {

@@ -69,11 +69,6 @@ protected:
         for (const std::u16string& line : extra) block += Shown(line) + u"\r\n";
         return block + u"\r\n";
     }
-    std::u16string ReportWithClipboard(const std::u16string& clipboard, const std::u16string& path) {
-        EXPECT_TRUE(PutTextOnClipboard(nullptr, clipboard));
-        view_.Text1.SetText(u"");
-        return ReportOf(path);
-    }
 };
 
 TEST_F(DownloadCheckTest, TheClipboardAsPeopleCopyIt) {

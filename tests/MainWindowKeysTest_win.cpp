@@ -65,14 +65,7 @@ bool Within10s(Ready ready) {
 
 // A file of 20 GiB that is all holes: reading it takes long, storing it nothing.
 std::u16string LongFile(const testing::ScratchFolder& scratch) {
-    const std::u16string path = scratch.Join(u"long.bin");
-    ScopedFile file(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    EXPECT_TRUE(file);
-    LARGE_INTEGER size{};
-    size.QuadPart = 20LL << 30;
-    EXPECT_TRUE(::SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN));
-    EXPECT_TRUE(::SetEndOfFile(file.Get()));
-    return path;
+    return scratch.WriteSparse(u"long.bin", 20LL << 30);
 }
 
 class MainWindowKeysTest : public testing::MainWindowFixture {

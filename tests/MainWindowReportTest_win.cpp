@@ -471,14 +471,7 @@ TEST_F(MainWindowReportTestEnUS, LongWorkShowsItsProgressOnTheTitleAndPutsItBack
 
 // A file of 20 GiB that is all holes: reading it takes long, storing it nothing.
 std::u16string LongFile(const ScratchFolder& scratch) {
-    const std::u16string path = scratch.Join(u"long.bin");
-    ScopedFile file(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    EXPECT_TRUE(file);
-    LARGE_INTEGER size{};
-    size.QuadPart = 20LL << 30;
-    EXPECT_TRUE(::SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN));
-    EXPECT_TRUE(::SetEndOfFile(file.Get()));
-    return path;
+    return scratch.WriteSparse(u"long.bin", 20LL << 30);
 }
 
 // Runs `act` on another thread once the close command has turned into the
@@ -659,11 +652,6 @@ protected:
     }
     static std::u16string DefaultDigestLines() {
         return Shown(u"SHA1值   ：") + kEmptySha1 + u"\r\n" + Shown(u"MD5值     ：") + kEmptyMd5 + u"\r\n";
-    }
-    std::u16string ReportWithClipboard(const std::u16string& clipboard, const std::u16string& path) {
-        EXPECT_TRUE(PutTextOnClipboard(nullptr, clipboard));
-        view_.Text1.SetText(u"");
-        return ReportOf(path);
     }
 };
 

@@ -49,6 +49,13 @@ protected:
         view_.ReportFolder();
         return view_.Text1.Text();
     }
+    // The box's whole text after a report of one file with `clipboard` on
+    // the clipboard (what a report checks its file against).
+    std::u16string ReportWithClipboard(const std::u16string& clipboard, const std::u16string& path) {
+        EXPECT_TRUE(PutTextOnClipboard(nullptr, clipboard));
+        view_.Text1.SetText(u"");
+        return ReportOf(path);
+    }
     // Every line of the block on.
     void CheckAll() {
         for (CheckBox* c : {&view_.Check1, &view_.Check2, &view_.Check3, &view_.Check4, &view_.Check5, &view_.Check6})

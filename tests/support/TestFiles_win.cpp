@@ -71,6 +71,17 @@ std::u16string ScratchFolder::MakeFolder(const std::u16string& name) const {
     return full;
 }
 
+std::u16string ScratchFolder::WriteSparse(const std::u16string& name, std::int64_t size) const {
+    const std::u16string path = Join(name);
+    ScopedFile file(::CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file) throw std::runtime_error("cannot create test file");
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    if (!::SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.Get()))
+        throw std::runtime_error("cannot size test file");
+    return path;
+}
+
 std::vector<std::uint8_t> PatternBytes(std::size_t n) {
     std::vector<std::uint8_t> bytes(n);
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(((i * 7 + 3) ^ (i >> 8)) & 0xFF);

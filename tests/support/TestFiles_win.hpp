@@ -21,6 +21,8 @@ public:
     // Writes `bytes` to `name` inside the folder and returns the full path.
     std::u16string Write(const std::u16string& name, const std::vector<std::uint8_t>& bytes) const;
     std::u16string MakeFolder(const std::u16string& name) const;
+    // A file of `size` bytes that is all holes (costs no disk); its full path.
+    std::u16string WriteSparse(const std::u16string& name, std::int64_t size) const;
 
 private:
     std::u16string path_;
