@@ -13,7 +13,8 @@ set(HV_WIN7_GDI32
     BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDIBSection CreateFontIndirectW CreateFontW CreatePen
     CreateRectRgn CreateSolidBrush DeleteDC DeleteObject EnumFontFamiliesExW ExtTextOutW GetBkColor GetCurrentObject
     GetDeviceCaps GetObjectW GetStockObject GetTextColor GetTextExtentExPointW GetTextExtentPoint32W GetTextMetricsW
-    RoundRect SelectClipRgn SelectObject SetBkColor SetBkMode SetTextColor SetWindowOrgEx TextOutW)
+    RoundRect SelectClipRgn SelectObject SetBkColor SetBkMode SetBrushOrgEx SetStretchBltMode SetTextColor
+    SetWindowOrgEx StretchBlt TextOutW)
 set(HV_WIN7_KERNEL32
     AcquireSRWLockExclusive AcquireSRWLockShared AddVectoredExceptionHandler CloseHandle CompareStringOrdinal
     CreateEventA CreateEventW CreateFileW CreateProcessW CreateSemaphoreA DeleteCriticalSection DeleteFileW

@@ -78,6 +78,12 @@ protected:
     HWND hwnd_ = nullptr;
 };
 
+// The screen's dots per inch.
+inline int ScreenDpi() {
+    const ScopedWindowDc screen;
+    return screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
+}
+
 // The screen's twips per pixel, as the forms' design values need it.
 inline int ScreenTwipsPerPixel() {
     const ScopedWindowDc screen;

@@ -14,10 +14,11 @@ int Clamp(std::int64_t value) {
 
 // Left sides in the order close, maximise, minimise, on-top, before clamping.
 std::array<std::int64_t, 4> ButtonLefts(const CaptionGeometry& g) {
-    const std::int64_t close = std::int64_t{g.barWidth} - g.closeWidth - g.FROMRIGHT;
-    const std::int64_t max = close - g.ICONSPACE - g.maxWidth;
-    const std::int64_t min = max - g.ICONSPACE - g.minWidth;
-    const std::int64_t onTop = min - g.ICONSPACE - g.onTopWidth;
+    const auto s = [&g](int skinPixels) -> std::int64_t { return ToScreen(skinPixels, g.dpi); };
+    const std::int64_t close = std::int64_t{g.barWidth} - s(g.closeWidth) - s(g.FROMRIGHT);
+    const std::int64_t max = close - s(g.ICONSPACE) - s(g.maxWidth);
+    const std::int64_t min = max - s(g.ICONSPACE) - s(g.minWidth);
+    const std::int64_t onTop = min - s(g.ICONSPACE) - s(g.onTopWidth);
     return {close, max, min, onTop};
 }
 
@@ -37,23 +38,23 @@ Point ButtonPlaces::Of(Button button) const {
 
 ButtonPlaces PlaceButtons(const CaptionGeometry& geometry) {
     const auto lefts = ButtonLefts(geometry);
-    const int top = geometry.FROMTOP;
+    const int top = ToScreen(geometry.FROMTOP, geometry.dpi);
     return {{Clamp(lefts[0]), top}, {Clamp(lefts[1]), top}, {Clamp(lefts[2]), top}, {Clamp(lefts[3]), top}};
 }
 
 int ButtonWidth(const CaptionGeometry& geometry, Button button) {
     switch (button) {
-        case Button::Close: return geometry.closeWidth;
-        case Button::Maximise: return geometry.maxWidth;
-        case Button::Minimise: return geometry.minWidth;
-        case Button::OnTop: return geometry.onTopWidth;
+        case Button::Close: return ToScreen(geometry.closeWidth, geometry.dpi);
+        case Button::Maximise: return ToScreen(geometry.maxWidth, geometry.dpi);
+        case Button::Minimise: return ToScreen(geometry.minWidth, geometry.dpi);
+        case Button::OnTop: return ToScreen(geometry.onTopWidth, geometry.dpi);
     }
     return 0;
 }
 
 std::optional<Button> ZoneAt(const CaptionGeometry& geometry, int x, int y) {
-    const std::int64_t top = geometry.FROMTOP;
-    if (!(top < y && y < top + geometry.closeHeight)) return std::nullopt;
+    const std::int64_t top = ToScreen(geometry.FROMTOP, geometry.dpi);
+    if (!(top < y && y < top + ToScreen(geometry.closeHeight, geometry.dpi))) return std::nullopt;
     const auto lefts = ButtonLefts(geometry);
     for (std::size_t i = 0; i < kZoneOrder.size(); ++i) {
         if (lefts[i] < x && x < lefts[i] + ButtonWidth(geometry, kZoneOrder[i])) return kZoneOrder[i];
@@ -107,9 +108,10 @@ std::vector<int> TileOrigins(int barWidth, int pieceWidth) {
 std::vector<PieceCopy> PlanPieceCopies(const CaptionGeometry& geometry, PieceWidths widths, bool ControlBox,
                                        std::int32_t Style, bool SHOWONTOP) {
     std::vector<PieceCopy> copies;
-    for (int x : TileOrigins(geometry.barWidth, widths.topMid)) copies.push_back({Piece::TopMid, {x, 0}});
+    const int dpi = geometry.dpi;
+    for (int x : TileOrigins(geometry.barWidth, ToScreen(widths.topMid, dpi))) copies.push_back({Piece::TopMid, {x, 0}});
     copies.push_back({Piece::TopLeft, {0, 0}});
-    copies.push_back({Piece::TopRight, {Clamp(std::int64_t{geometry.barWidth} - widths.topRight), 0}});
+    copies.push_back({Piece::TopRight, {Clamp(std::int64_t{geometry.barWidth} - ToScreen(widths.topRight, dpi)), 0}});
 
     const ButtonPlaces places = PlaceButtons(geometry);
     const DrawnButtons drawn = ButtonsDrawn(ControlBox, Style, SHOWONTOP);
@@ -120,10 +122,11 @@ std::vector<PieceCopy> PlanPieceCopies(const CaptionGeometry& geometry, PieceWid
     return copies;
 }
 
-TitlePlaces PlaceTitle(const TitleOffsets& offsets) {
-    return {{offsets.XOFFSET + 17, offsets.YOFFSET},
-            {offsets.XOFFSET + 16, offsets.YOFFSET - 1},
-            {offsets.XOFFSET2, offsets.YOFFSET + 2}};
+TitlePlaces PlaceTitle(const TitleOffsets& offsets, int dpi) {
+    const auto s = [dpi](int skinPixels) { return ToScreen(skinPixels, dpi); };
+    return {{s(offsets.XOFFSET + 17), s(offsets.YOFFSET)},
+            {s(offsets.XOFFSET + 16), s(offsets.YOFFSET - 1)},
+            {s(offsets.XOFFSET2), s(offsets.YOFFSET + 2)}};
 }
 
 std::int32_t BarHeightTwips(int topLeftHeight, int twipsPerPixelY) {

@@ -4,15 +4,19 @@
 // and the icon go, what each `Style` allows, and where the parent window goes
 // when the bar maximises it to the desktop work area.
 //
-// Units: the bar's own places and sizes are pixels; the parent's bounds and
-// the bar's outer height are twips. The bar is a child window, so its inner
-// width W arrives as whole pixels and every place below is exact integer
-// arithmetic; nothing is left to round. Sums that a hostile skin could push
+// Units: the bar's own places and sizes are screen pixels; the parent's
+// bounds and the bar's outer height are twips. The skin's pictures and
+// numbers are drawn for 96 dpi and grow with the screen: each is scaled to
+// the nearest screen pixel, so at 96 dpi every place is exact integer
+// arithmetic on the skin's own numbers. The bar is a child window, so its
+// inner width W arrives as whole screen pixels. Sums that a hostile skin could push
 // past the 32-bit range are held at its ends.
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "skin/SkinScale.hpp"
 
 namespace hv::caption {
 
@@ -28,9 +32,10 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// What the button places and zones depend on: the bar's inner width, the
-// sizes of the button images as currently loaded, and three skin numbers
-// (0 until a skin provides them).
+// What the button places and zones depend on: the bar's inner width in
+// screen pixels, the sizes of the button images as currently loaded and three
+// skin numbers (0 until a skin provides them), both in skin pixels, and the
+// screen's dpi they are scaled to.
 struct CaptionGeometry {
     int barWidth = 0;  // W
     int closeWidth = 0;
@@ -41,6 +46,7 @@ struct CaptionGeometry {
     std::int16_t FROMTOP = 0;
     std::int16_t FROMRIGHT = 0;
     std::int16_t ICONSPACE = 0;
+    int dpi = kSkinDpi;
 };
 
 // Right-aligned in the order on-top, minimise, maximise, close, ICONSPACE
@@ -57,6 +63,7 @@ struct ButtonPlaces {
 
 ButtonPlaces PlaceButtons(const CaptionGeometry& geometry);
 
+// On the screen, as the button is drawn and reacts.
 int ButtonWidth(const CaptionGeometry& geometry, Button button);
 
 // The first zone, in the order close, maximise/restore, minimise, on-top,
@@ -110,7 +117,8 @@ struct PieceRead {
 // The reads of one drawing pass, in order.
 std::vector<PieceRead> PieceReadsOfPass(bool Maxed, bool ONTOP);
 
-// One whole copy of a piece onto the bar, its top-left corner at `at`.
+// One whole copy of a piece onto the bar, its top-left corner at `at`, the
+// piece stretched to its size on the screen (`ToScreen` of each side).
 struct PieceCopy {
     Piece piece;
     Point at;
@@ -120,9 +128,10 @@ struct PieceCopy {
 
 // Left sides of the copies of a middle piece `pieceWidth` wide that are
 // visible on a bar `barWidth` wide: 0, w, 2w, ... below W. None when the
-// piece is empty.
+// piece is empty. Both in screen pixels.
 std::vector<int> TileOrigins(int barWidth, int pieceWidth);
 
+// In skin pixels.
 struct PieceWidths {
     int topMid = 0;
     int topRight = 0;
@@ -140,8 +149,8 @@ struct TitleOffsets {
     std::int16_t YOFFSET = 0;
 };
 
-// `Label1` (the text), `Label2` (its shadow, one pixel left of and above it)
-// and `Image1` (the icon).
+// `Label1` (the text), `Label2` (its shadow, one skin pixel left of and above
+// it) and `Image1` (the icon, `ToScreen(16)` square), in screen pixels.
 struct TitlePlaces {
     Point label1;
     Point label2;
@@ -150,7 +159,7 @@ struct TitlePlaces {
     bool operator==(const TitlePlaces&) const = default;
 };
 
-TitlePlaces PlaceTitle(const TitleOffsets& offsets);
+TitlePlaces PlaceTitle(const TitleOffsets& offsets, int dpi = kSkinDpi);
 
 // The bar is exactly as high as its "TOPLEFT" picture.
 std::int32_t BarHeightTwips(int topLeftHeight, int twipsPerPixelY);

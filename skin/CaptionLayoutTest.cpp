@@ -202,6 +202,69 @@ TEST(CaptionLayoutTest, TitleShadowIconAndHeight) {
     EXPECT_EQ(BarHeightTwips(INT_MAX, 15), INT_MAX);
 }
 
+struct ScaleCase {
+    int dpi;
+    int close, max, min, onTop, top, bandEnd;  // band top < y < bandEnd
+    int midWidth, rightAt;
+    TitlePlaces title;
+};
+
+// The sample bar, its pieces {10, 24} and the title {4, 3, 6} on screens of
+// 96, 144 and 192 dpi: every skin length scaled to the nearest pixel, the
+// bar's width already the screen's.
+TEST(CaptionLayoutTest, SkinLengthsGrowWithTheScreen) {
+    const ScaleCase cases[] = {
+        {96, 275, 253, 231, 209, 5, 23, 10, 276, {{21, 6}, {20, 5}, {3, 8}}},
+        {144, 262, 229, 196, 163, 8, 35, 15, 264, {{32, 9}, {30, 8}, {5, 12}}},
+        {192, 250, 206, 162, 118, 10, 46, 20, 252, {{42, 12}, {40, 10}, {6, 16}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        CaptionGeometry bar = SampleBar();
+        bar.dpi = c.dpi;
+        const ButtonPlaces places = PlaceButtons(bar);
+        EXPECT_EQ(places.close, (Point{c.close, c.top}));
+        EXPECT_EQ(places.maximise, (Point{c.max, c.top}));
+        EXPECT_EQ(places.minimise, (Point{c.min, c.top}));
+        EXPECT_EQ(places.onTop, (Point{c.onTop, c.top}));
+        const int width = ButtonWidth(bar, Button::Close);
+        EXPECT_EQ(width, ToScreen(20, c.dpi));
+
+        // Each zone is its drawn button, edges excluded, within the grown band.
+        const int inside = c.top + 1;
+        EXPECT_EQ(ZoneAt(bar, c.close + 1, inside), Button::Close);
+        EXPECT_EQ(ZoneAt(bar, c.close + width - 1, c.bandEnd - 1), Button::Close);
+        EXPECT_EQ(ZoneAt(bar, c.close, inside), std::nullopt);
+        EXPECT_EQ(ZoneAt(bar, c.close + width, inside), std::nullopt);
+        EXPECT_EQ(ZoneAt(bar, c.close + 1, c.top), std::nullopt);
+        EXPECT_EQ(ZoneAt(bar, c.close + 1, c.bandEnd), std::nullopt);
+        EXPECT_EQ(ZoneAt(bar, c.max + 1, inside), Button::Maximise);
+        EXPECT_EQ(ZoneAt(bar, c.min + width - 1, inside), Button::Minimise);
+        EXPECT_EQ(ZoneAt(bar, c.onTop + 1, inside), Button::OnTop);
+        EXPECT_EQ(ZoneAt(bar, c.onTop, inside), std::nullopt);
+
+        const auto copies = PlanPieceCopies(bar, PieceWidths{10, 24}, true, 1, false);
+        const std::size_t tiles = static_cast<std::size_t>((300 + c.midWidth - 1) / c.midWidth);
+        ASSERT_EQ(copies.size(), tiles + 5);
+        EXPECT_EQ(copies[tiles - 1], (PieceCopy{Piece::TopMid, {static_cast<int>(tiles - 1) * c.midWidth, 0}}));
+        EXPECT_EQ(copies[tiles + 1], (PieceCopy{Piece::TopRight, {c.rightAt, 0}}));
+        EXPECT_EQ(copies[tiles + 2], (PieceCopy{Piece::Close, {c.close, c.top}}));
+
+        EXPECT_EQ(PlaceTitle({4, 3, 6}, c.dpi), c.title);
+    }
+}
+
+TEST(CaptionLayoutTest, ScalingRoundsHalvesAwayFromZeroAndKeepsTheRange) {
+    EXPECT_EQ(ToScreen(5, 144), 8);
+    EXPECT_EQ(ToScreen(-5, 144), -8);
+    EXPECT_EQ(ToScreen(1, 120), 1);
+    EXPECT_EQ(ToScreen(26, 192), 52);
+    EXPECT_EQ(ToScreen(-32768, 96), -32768);
+    EXPECT_EQ(ToScreen(26, 0), 26) << "an unreadable resolution is the skin's own";
+    EXPECT_EQ(ToScreen(INT_MAX, 192), INT_MAX);
+    EXPECT_EQ(ToScreen(INT_MIN, 192), INT_MIN);
+}
+
 TEST(CaptionLayoutTest, Style2AndCanResizeOnResize) {
     EXPECT_EQ(Style2Of(true, WindowState::Normal), 1);
     EXPECT_EQ(Style2Of(true, WindowState::Maximised), 1);

@@ -11,6 +11,7 @@
 #include "skin/BorderLayout.hpp"
 #include "skin/PropertyBag.hpp"
 #include "skin/Skin_clsBitmap.hpp"
+#include "skin/SkinScale.hpp"
 
 namespace hv {
 
@@ -44,6 +45,8 @@ public:
     // The window manager's sizing from an edge or corner; replaceable where a
     // test must not enter its loop.
     std::function<void(HWND parent, int hitTest)> BeginSizing;
+    // The screen's dots per inch, read at each refresh: the pieces grow with it.
+    std::function<int()> ReadScreenDpi;
 
 private:
     void Refresh();
@@ -57,6 +60,7 @@ private:
     std::int16_t hitZone_ = 0;
     int pointer_ = 0;
     int thickness_ = 0;
+    int dpi_ = kSkinDpi;
     Skin_clsBitmap first_, second_, third_;
 };
 

@@ -93,5 +93,21 @@ TEST_F(SkinBorderTest, PressesSizeOnlyWhileResizingIsAllowed) {
     EXPECT_EQ(sized_, (std::vector<int>{HTBOTTOMLEFT, HTBOTTOM, HTBOTTOMRIGHT}));
 }
 
+// On a screen of 192 dpi every piece is doubled: the strips twice as thick,
+// the ends twice as long.
+TEST_F(SkinBorderTest, PiecesGrowWithTheScreen) {
+    for (Skin_Border* strip : {&left_, &bottom_}) {
+        strip->ReadScreenDpi = [] { return 192; };
+        strip->SetPath(skin_);
+    }
+    EXPECT_EQ(SizeOf(left_).cx, 10);
+    EXPECT_EQ(SizeOf(bottom_).cy, 12);
+    EXPECT_EQ(PixelOf(left_, 8, 50), kTop) << "the upper end doubled";
+    EXPECT_EQ(PixelOf(left_, 8, 100), kMid);
+    EXPECT_EQ(PixelOf(bottom_, 13, 10), kLeftBot);
+    EXPECT_EQ(PixelOf(bottom_, 60, 10), kBottom);
+    EXPECT_EQ(PixelOf(bottom_, 105, 10), kRightBot) << "flush with the right end, doubled";
+}
+
 }  // namespace
 }  // namespace hv

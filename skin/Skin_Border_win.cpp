@@ -28,7 +28,7 @@ LPCWSTR CursorOf(int pointer) {
 
 }  // namespace
 
-Skin_Border::Skin_Border() : BeginSizing(SizeByFrame) {}
+Skin_Border::Skin_Border() : BeginSizing(SizeByFrame), ReadScreenDpi(ScreenDpi) {}
 
 bool Skin_Border::Create(HWND parent, int id) {
     if (!RegisterClassOnce(kClassName, nullptr, nullptr)) return false;
@@ -76,6 +76,7 @@ void Skin_Border::WriteProperties(PropertyBag& bag) const {
 void Skin_Border::Refresh() {
     const border::Side side = Side();
     if (side == border::Side::None) return;
+    dpi_ = ReadScreenDpi ? ReadScreenDpi() : kSkinDpi;
     const SkinBag bag = LoadSkinBag(path_);
     const PieceKeys keys = PiecesOf(side);
     first_ = Skin_clsBitmap{};
@@ -97,8 +98,11 @@ void Skin_Border::Refresh() {
     ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+// As the pieces stand on the screen.
 PieceSizes Skin_Border::Sizes() const {
-    return PieceSizes{first_.Width(), first_.Height(), second_.Width(), second_.Height(), third_.Width(), third_.Height()};
+    const auto s = [this](int skinPixels) { return ToScreen(skinPixels, dpi_); };
+    return PieceSizes{s(first_.Width()),  s(first_.Height()), s(second_.Width()),
+                      s(second_.Height()), s(third_.Width()), s(third_.Height())};
 }
 
 void Skin_Border::PaintContent(HDC target) const {
@@ -110,9 +114,7 @@ void Skin_Border::PaintContent(HDC target) const {
     ::FillRect(target, &own, back.Get());
     const Skin_clsBitmap* holders[] = {&first_, &second_, &third_};
     for (const border::PieceCopy& copy : PlanCopies(side, Sizes(), own.right, own.bottom)) {
-        const Skin_clsBitmap& holder = *holders[static_cast<int>(copy.piece)];
-        if (holder.hdc())
-            ::BitBlt(target, copy.x, copy.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
+        holders[static_cast<int>(copy.piece)]->PaintScaled(target, copy.x, copy.y, dpi_);
     }
 }
 

@@ -76,12 +76,16 @@ public:
     // enter the window manager's move loop.
     std::function<std::optional<caption::WorkArea>()> ReadWorkArea;
     std::function<void(HWND parent)> BeginMove;
+    // The screen's dots per inch, read at each refresh: the skin grows with it.
+    std::function<int()> ReadScreenDpi;
     // The last failure text printed on the bar since the last refresh.
     const std::u16string& PrintedText() const { return printed_; }
 
 private:
     // Sets the system's caption colours on `dc` when high contrast is on.
     bool UseHighContrastText(HDC dc) const;
+    // The screen's resolution taken, and the title's font made for it.
+    void TakeScreenDpi();
     // Reads the skin and acts on what it asks of the windows (see the .cpp).
     void Refresh();
     void Resize();
@@ -113,6 +117,7 @@ private:
     Skin_clsBitmap bmpClose_, bmpMax_, bmpMin_, bmpOnTop_;
     caption::TitleOffsets offsets_{};
     std::int16_t fromTop_ = 0, fromRight_ = 0, iconSpace_ = 0;
+    int dpi_ = kSkinDpi;
     COLORREF barBack_ = RGB(0x5A, 0x7E, 0xDC);
     COLORREF barFore_ = RGB(0xFF, 0xFF, 0xFF);
     COLORREF textColour_ = RGB(0xFF, 0xFF, 0xFF);  // Label1

@@ -219,5 +219,54 @@ TEST_F(SkinCaptionTest, PressingTheBarOutsideTheButtonsMovesTheWindow) {
     EXPECT_EQ(moved_.size(), 1u);
 }
 
+// The same bar on a screen of 192 dpi: every skin length doubled, so the bar
+// is 52 high, close stands at 300 - 40 - 10 = 250, maximise at 206, minimise
+// at 162, all at y 8 in the band 8 < y < 44.
+class SkinCaptionAt192DpiTest : public SkinCaptionTest {
+protected:
+    void SetUp() override {
+        SkinCaptionTest::SetUp();
+        bar_.ReadScreenDpi = [] { return 192; };
+        bar_.REDRAW();
+    }
+};
+
+TEST_F(SkinCaptionAt192DpiTest, PiecesAndButtonsGrowWithTheScreen) {
+    RECT bar{};
+    ::GetWindowRect(bar_.Hwnd(), &bar);
+    EXPECT_EQ(bar.bottom - bar.top, 52) << "TOPLEFT's height, doubled";
+    EXPECT_EQ(bar.right - bar.left, 300) << "across the host, as before";
+    EXPECT_EQ(PixelOfPass(0, 51), kLeft);
+    EXPECT_EQ(PixelOfPass(10, 2), kLeft) << "the left end doubled";
+    EXPECT_EQ(PixelOfPass(150, 2), kMid);
+    EXPECT_EQ(PixelOfPass(290, 51), kRight) << "the right end doubled";
+    EXPECT_EQ(PixelOfPass(252, 10), kClose);
+    EXPECT_EQ(PixelOfPass(287, 42), kClose);
+    EXPECT_EQ(PixelOfPass(248, 20), kMid) << "ICONSPACE doubled";
+    EXPECT_EQ(PixelOfPass(260, 6), kMid) << "FROMTOP doubled";
+    EXPECT_EQ(PixelOfPass(208, 40), kMax);
+    EXPECT_EQ(PixelOfPass(164, 10), kMin);
+}
+
+TEST_F(SkinCaptionAt192DpiTest, HitAreasGrowWithTheButtons) {
+    Send(WM_MOUSEMOVE, 251, 9);
+    EXPECT_TRUE(bar_.State().IsHot);
+    EXPECT_EQ(bar_.State().HotButton, 0);
+    Send(WM_MOUSEMOVE, 250, 20);  // exactly on the close button's left side
+    EXPECT_FALSE(bar_.State().IsHot);
+    Send(WM_MOUSEMOVE, 280, 44);  // the band's lower end
+    EXPECT_FALSE(bar_.State().IsHot);
+
+    // Below the band a 96-dpi bar has, inside the doubled maximise button.
+    ClickAt(215, 30);
+    EXPECT_TRUE(bar_.State().Maxed);
+    const RECT after = HostRect();
+    EXPECT_EQ(after.right - after.left, 800);
+    EXPECT_EQ(PixelOfPass(800 - 50 - 44 + 2, 20), kRes) << "the restore image in the grown maximise place";
+
+    ClickAt(800 - 50 - 88 + 4, 40);
+    EXPECT_TRUE(::IsIconic(host_)) << "the doubled minimise button, across the grown bar";
+}
+
 }  // namespace
 }  // namespace hv

@@ -40,13 +40,7 @@ HFONT FontOf(const FontDescription& font, int dpi) {
                          font.face.empty() ? L"Tahoma" : W(font.face));
 }
 
-// The resolution the skin's pictures are drawn for.
-constexpr int kSkinDpi = 96;
-
-int ScreenDpi() {
-    const ScopedWindowDc screen;
-    return screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
-}
+const FontDescription kTitleFont{u"Trebuchet MS", 1125, true};
 
 // The parent's title, as the bar prints it.
 std::wstring TitleOf(HWND parent) {
@@ -82,7 +76,7 @@ HBRUSH ParentBackground::ForControl(HDC dc) const {
     return brush_.Get();
 }
 
-Skin_Caption::Skin_Caption() : ReadWorkArea(SystemWorkArea), BeginMove(MoveByCaption) {
+Skin_Caption::Skin_Caption() : ReadWorkArea(SystemWorkArea), BeginMove(MoveByCaption), ReadScreenDpi(ScreenDpi) {
     font_ = FontDescription{u"Tahoma", 825, false};
 }
 
@@ -95,13 +89,8 @@ Skin_Caption::~Skin_Caption() {
 
 bool Skin_Caption::Create(HWND parent, int id) {
     if (!RegisterClassOnce(kClassName, nullptr, static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)))) return false;
-    const int dpi = ScreenDpi();
-    barFont_.Reset(FontOf(font_, dpi));
-    // The title is drawn into the skin's pictures, which keep their pixels at
-    // every resolution (YOFFSET and the bar's height are skin pixels): it keeps
-    // the size it has on the screen the skin was drawn for, or a larger screen
-    // resolution would push it past the bar's lower edge.
-    titleFont_.Reset(FontOf(FontDescription{u"Trebuchet MS", 1125, true}, kSkinDpi));
+    barFont_.Reset(FontOf(font_, ScreenDpi()));
+    TakeScreenDpi();
     RECT client{};
     ::GetClientRect(parent, &client);
     return CreateChild(kClassName, parent, id, client.right);
@@ -210,6 +199,7 @@ CaptionGeometry Skin_Caption::Geometry() const {
     g.FROMTOP = fromTop_;
     g.FROMRIGHT = fromRight_;
     g.ICONSPACE = iconSpace_;
+    g.dpi = dpi_;
     return g;
 }
 
@@ -248,6 +238,7 @@ void Skin_Caption::SetParentBounds(const Bounds& bounds, bool sizeFirst) {
 void Skin_Caption::Refresh() {
     printed_.clear();
     const HWND parent = ParentWindow();
+    TakeScreenDpi();
 
     topLeft_ = Skin_clsBitmap{};
     topMid_ = Skin_clsBitmap{};
@@ -281,12 +272,22 @@ void Skin_Caption::Refresh() {
         ::SendMessageW(parent, ParentBackColorMessage(), static_cast<WPARAM>(*parentBack), 0);
     }
     // The bar is exactly as high as its left end.
+    const int height = ToScreen(topLeft_.Height(), dpi_);
     RECT own{};
     ::GetWindowRect(hwnd_, &own);
-    if (own.bottom - own.top != topLeft_.Height())
-        ::SetWindowPos(hwnd_, nullptr, 0, 0, BarWidth(), topLeft_.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (own.bottom - own.top != height)
+        ::SetWindowPos(hwnd_, nullptr, 0, 0, BarWidth(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Apply(TakeOverSystemMaximise(state_, StateOf(parent), Parent()));
     ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+// The title is drawn on the skin's pictures, which grow with the screen, so
+// it grows with them.
+void Skin_Caption::TakeScreenDpi() {
+    const int dpi = ReadScreenDpi ? ReadScreenDpi() : kSkinDpi;
+    if (titleFont_ && dpi == dpi_) return;
+    dpi_ = dpi;
+    titleFont_.Reset(FontOf(kTitleFont, ToScreen(kSkinDpi, dpi_)));
 }
 
 // With high contrast on, the bar's texts stand on the caption colours of
@@ -306,17 +307,15 @@ void Skin_Caption::PaintContent(HDC target) const {
     if (!target) return;
     const HWND parent = ParentWindow();
     const int width = BarWidth();
-    const RECT all{0, 0, width, topLeft_.Height()};
+    const RECT all{0, 0, width, ToScreen(topLeft_.Height(), dpi_)};
     const ScopedBrush back(::CreateSolidBrush(barBack_));
     ::FillRect(target, &all, back.Get());
     const Skin_clsBitmap* holders[] = {&topLeft_, &topMid_, &topRight_, &bmpClose_, &bmpMax_, &bmpMin_, &bmpOnTop_};
     for (const PieceCopy& copy : PlanPieceCopies(Geometry(), PieceWidths{topMid_.Width(), topRight_.Width()},
                                                  state_.ControlBox, state_.Style, state_.SHOWONTOP)) {
-        const Skin_clsBitmap& holder = *holders[static_cast<int>(copy.piece)];
-        if (holder.hdc())
-            ::BitBlt(target, copy.at.x, copy.at.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
+        holders[static_cast<int>(copy.piece)]->PaintScaled(target, copy.at.x, copy.at.y, dpi_);
     }
-    const TitlePlaces places = PlaceTitle(offsets_);
+    const TitlePlaces places = PlaceTitle(offsets_, dpi_);
     const std::wstring title = TitleOf(parent);
     const int length = static_cast<int>(title.size());
     {
@@ -332,7 +331,8 @@ void Skin_Caption::PaintContent(HDC target) const {
     if (showIcon_) {
         auto icon = reinterpret_cast<HICON>(::SendMessageW(parent, WM_GETICON, ICON_SMALL, 0));
         if (!icon) icon = reinterpret_cast<HICON>(::SendMessageW(parent, WM_GETICON, ICON_BIG, 0));
-        if (icon) ::DrawIconEx(target, places.image1.x, places.image1.y, icon, 16, 16, 0, nullptr, DI_NORMAL);
+        const int side = ToScreen(16, dpi_);
+        if (icon) ::DrawIconEx(target, places.image1.x, places.image1.y, icon, side, side, 0, nullptr, DI_NORMAL);
     }
 }
 
@@ -349,7 +349,7 @@ WindowState Skin_Caption::StateOf(HWND parent) {
 
 // Where the title and its shadow stand, as the parent's title is now.
 RECT Skin_Caption::TitleRect() const {
-    const TitlePlaces places = PlaceTitle(offsets_);
+    const TitlePlaces places = PlaceTitle(offsets_, dpi_);
     const std::wstring title = TitleOf(ParentWindow());
     SIZE extent{};
     const ScopedWindowDc dc(hwnd_);
@@ -386,7 +386,7 @@ void Skin_Caption::ShowImage(Button button, std::u16string_view key, Point at) {
     LoadSkinPicture(holder, skinBag_, Key(key));
     if (!holder.hdc()) return;
     const ScopedWindowDc dc(hwnd_);
-    if (dc) ::BitBlt(dc.Get(), at.x, at.y, holder.Width(), holder.Height(), holder.hdc(), 0, 0, SRCCOPY);
+    if (dc) holder.PaintScaled(dc.Get(), at.x, at.y, dpi_);
 }
 
 void Skin_Caption::Apply(const Outcome& outcome) {
@@ -438,8 +438,9 @@ bool Skin_Caption::OverTitle(int x, int y) const {
 
 bool Skin_Caption::OverIcon(int x, int y) const {
     if (!showIcon_) return false;
-    const TitlePlaces places = PlaceTitle(offsets_);
-    return x >= places.image1.x && x < places.image1.x + 16 && y >= places.image1.y && y < places.image1.y + 16;
+    const TitlePlaces places = PlaceTitle(offsets_, dpi_);
+    const int side = ToScreen(16, dpi_);
+    return x >= places.image1.x && x < places.image1.x + side && y >= places.image1.y && y < places.image1.y + side;
 }
 
 // The title text hands its mouse to the bar with fixed arguments; the icon

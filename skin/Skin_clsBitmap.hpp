@@ -44,6 +44,10 @@ public:
 
     // Copies the whole picture to (x, y) of the target; nothing when empty.
     void Paint(HDC target, std::int32_t x, std::int32_t y) const;
+    // The same on a screen of `dpi`: at the skin's own 96 every pixel is
+    // copied as it is; on a larger screen the picture is stretched, smoothed,
+    // to its `ToScreen` size.
+    void PaintScaled(HDC target, std::int32_t x, std::int32_t y, int dpi) const;
 
 private:
     bool Adopt(HBITMAP bitmap);

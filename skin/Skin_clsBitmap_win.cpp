@@ -5,6 +5,7 @@
 
 #include "runtime/LongPath.hpp"
 #include "runtime/WideText_win.hpp"
+#include "skin/SkinScale.hpp"
 
 namespace hv {
 namespace {
@@ -32,6 +33,17 @@ bool Skin_clsBitmap::LoadResource(HBITMAP bitmap) { return Adopt(bitmap); }
 void Skin_clsBitmap::Paint(HDC target, std::int32_t x, std::int32_t y) const {
     if (!hdc()) return;
     ::BitBlt(target, x, y, width_, height_, hdc(), 0, 0, SRCCOPY);
+}
+
+void Skin_clsBitmap::PaintScaled(HDC target, std::int32_t x, std::int32_t y, int dpi) const {
+    if (dpi <= 0 || dpi == kSkinDpi) return Paint(target, x, y);
+    if (!hdc()) return;
+    const int mode = ::SetStretchBltMode(target, HALFTONE);
+    POINT origin{};
+    ::SetBrushOrgEx(target, 0, 0, &origin);  // as HALFTONE asks
+    ::StretchBlt(target, x, y, ToScreen(width_, dpi), ToScreen(height_, dpi), hdc(), 0, 0, width_, height_, SRCCOPY);
+    ::SetBrushOrgEx(target, origin.x, origin.y, nullptr);
+    if (mode) ::SetStretchBltMode(target, mode);
 }
 
 // Any step that fails leaves the holder empty with the bitmap freed, so a
