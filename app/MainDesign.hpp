@@ -81,7 +81,8 @@ inline const ControlDesign kImageDesigns[] = {
     {kImage1, L"STATIC", u"", 360, 3720, 240, 240, SS_ICON | SS_CENTERIMAGE},
     {kImage2, L"STATIC", u"", 600, 3720, 480, 480, SS_ICON | SS_CENTERIMAGE},
     {kImage3, L"STATIC", u"", 960, 3720, 240, 240, SS_ICON | SS_CENTERIMAGE},
-    {kImage4, L"STATIC", u"", 1200, 3720, 255, 255, SS_ICON | SS_CENTERIMAGE},
+    // Image4 overlaps the corner of 打开, which lies above it: it never paints over it.
+    {kImage4, L"STATIC", u"", 1200, 3720, 255, 255, SS_ICON | SS_CENTERIMAGE | WS_CLIPSIBLINGS},
 };
 
 inline constexpr char16_t kOpenFilter[] = u"Exe File (*.exe;*.dll;*.ocx)|*.exe;*.dll;*.ocx|File (*.*)|*.*";
