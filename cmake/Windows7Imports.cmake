@@ -28,7 +28,8 @@ set(HV_WIN7_KERNEL32
     GetThreadPriority GetTickCount64 GetTimeFormatEx GetWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize
     GlobalUnlock InitializeCriticalSection IsDBCSLeadByteEx IsDebuggerPresent IsWow64Process LeaveCriticalSection
     LoadLibraryA LoadLibraryExW LoadLibraryW LoadResource LocalFree LockResource MoveFileExW MulDiv
-    MultiByteToWideChar OpenProcess OutputDebugStringA OutputDebugStringW RaiseException ReadFile ReleaseSemaphore
+    MultiByteToWideChar OpenProcess OutputDebugStringA OutputDebugStringW QueryPerformanceCounter
+    QueryPerformanceFrequency RaiseException ReadFile ReleaseSemaphore
     ReleaseSRWLockExclusive ReleaseSRWLockShared RemoveVectoredExceptionHandler ReplaceFileW ResetEvent ResumeThread
     SetCurrentDirectoryW SetDllDirectoryW SetErrorMode SetEvent SetLastError SetProcessAffinityMask SetThreadContext
     SetThreadPriority SetUnhandledExceptionFilter SizeofResource Sleep SleepConditionVariableSRW SuspendThread

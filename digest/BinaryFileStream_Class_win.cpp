@@ -9,6 +9,7 @@
 #include "digest/FileBlockReader_win.hpp"
 #include "runtime/FileRedirection_win.hpp"
 #include "runtime/FileSystem_win.hpp"
+#include "runtime/HandleDesk_win.hpp"
 #include "runtime/LastError_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/WideText_win.hpp"
@@ -28,10 +29,12 @@ ScopedFile OpenForStreaming(const std::u16string& path, std::int64_t& size, std:
                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     }));
     if (!opened) RaiseLastError();
-    RequireDiskFile(opened);
-    LARGE_INTEGER length{};
-    if (!::GetFileSizeEx(opened.Get(), &length)) RaiseLastError();
-    size = length.QuadPart;
+    AtHandleDesk([&] {
+        RequireDiskFile(opened);
+        LARGE_INTEGER length{};
+        if (!::GetFileSizeEx(opened.Get(), &length)) RaiseLastError();
+        size = length.QuadPart;
+    });
     return opened;
 }
 

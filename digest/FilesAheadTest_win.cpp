@@ -71,6 +71,25 @@ TEST(FilesAheadTest, HandsOutEveryFileInOrderWithItsOwnValues) {
     }
 }
 
+// A file's values are handed out only once every handle its report opened
+// is closed: a file just reported can be removed or written at once, with
+// the CRC32's stream (which keeps writers out) among its reads.
+TEST(FilesAheadTest, AFileHandedOutIsAFileLetGo) {
+    ScratchFolder folder;
+    std::vector<std::u16string> files;
+    for (std::size_t i = 0; i < 40; ++i) files.push_back(folder.Write(Numbered(u"f", i), PatternBytes(4096 + i)));
+    const ReportOptions all{1, 1, 1, 1, 1, 1};
+    const FileList list(files);
+    FilesAhead ahead(list, all);
+    const auto wait = [](HANDLE ready) { ::WaitForSingleObject(ready, INFINITE); };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto values = ahead.Take(i, wait);
+        ASSERT_TRUE(values.has_value() && values->crc32.has_value());
+        EXPECT_TRUE(::DeleteFileW(W(files[i]))) << "error " << ::GetLastError();
+    }
+}
+
 // Files beyond the window are not touched before the window reaches them: a
 // file removed while far ahead gives the block of a missing file, as it
 // does when nothing works ahead.

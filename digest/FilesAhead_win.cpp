@@ -1,28 +1,30 @@
 #include "digest/FilesAhead_win.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "digest/DigestFileOpen_win.hpp"
 #include "digest/FileReport.hpp"
 #include "runtime/FileSystem_win.hpp"
+#include "runtime/HandleDesk_win.hpp"
 
 namespace hv {
 namespace {
 
-// A worker for each core but the window's own, up to eight: beyond that the
-// disk, not the digests, sets the pace.
-unsigned WorkersToStart(unsigned asked) {
-    if (asked != 0) return asked;
-    SYSTEM_INFO info{};
-    ::GetSystemInfo(&info);
-    return std::clamp<unsigned>(info.dwNumberOfProcessors > 1 ? info.dwNumberOfProcessors - 1 : 1, 1, 8);
-}
+// Two workers. Every file's first use and close wait their turn at the one
+// desk (runtime/HandleDesk_win.hpp), which sets the pace for small files:
+// two workers keep it busy, and more only crowd Wine's server with opens
+// that hold up the desk's round trips. Files whose digests take the time
+// (the ones under kLargeFrom; larger ones go to the window's turn, where
+// each digest has a thread) lose little: 2,000 files of 256 KiB took a
+// tenth longer with two workers than with eight, 10,000 of 4 KiB a fifth
+// less.
+unsigned WorkersToStart(unsigned asked) { return asked != 0 ? asked : 2; }
 
-// A few files a worker: enough that a worker never waits for the window to
-// take a file while another one is slow, few enough that the values held
-// (and the small files being read, under 1 MiB each) stay small.
-constexpr std::size_t kFilesPerWorker = 4;
+// Files worked on ahead of the one the window takes, a worker's share:
+// enough that a worker never waits for the window while another file is
+// slow, few enough that the values held (and the small files being read,
+// under 1 MiB each) stay small.
+constexpr std::size_t kFilesPerWorker = 8;
 
 }  // namespace
 
@@ -85,11 +87,13 @@ FilesAhead::Slot FilesAhead::Collect(const FileList& files, std::size_t index, D
             slot.large = true;  // whatever went wrong here, the window's turn does it again
         }
     }
-    slot.done = true;
     return slot;
 }
 
 void FilesAhead::Work() {
+    // The handles' first uses and closes go to the one desk (see
+    // runtime/HandleDesk_win.hpp).
+    UseHandleDesk use(desk_);
     for (;;) {
         std::size_t index = 0;
         const FileList* files = nullptr;
@@ -112,18 +116,31 @@ void FilesAhead::Work() {
             asked = asked_;
         }
         Slot slot = Collect(*files, index, asked);
-        bool wakeWindow = false;
         {
             ExclusiveLock lock(lock_);
             if (ending_) return;
             slots_[index % slots_.size()] = std::move(slot);
-            wakeWindow = windowWaits_;
         }
-        if (wakeWindow)
-            ::SetEvent(ready_.Get());
-        else
-            ::WakeAllConditionVariable(&filled_);
+        // The file's closes went to the desk before this: its values are
+        // given once they are made, so a file reported is a file let go.
+        desk_.Post([this, index] { Give(index); });
     }
+}
+
+void FilesAhead::Give(std::size_t index) {
+    bool wakeWindow = false;
+    {
+        ExclusiveLock lock(lock_);
+        if (ending_) return;
+        Slot& slot = slots_[index % slots_.size()];
+        if (slot.index != index) return;
+        slot.done = true;
+        wakeWindow = windowWaits_;
+    }
+    if (wakeWindow)
+        ::SetEvent(ready_.Get());
+    else
+        ::WakeAllConditionVariable(&filled_);
 }
 
 std::optional<FileValues> FilesAhead::Take(std::size_t index, const Wait& wait) {

@@ -18,6 +18,7 @@
 #include "digest/FileReport.hpp"
 #include "digest/ReportBlock.hpp"
 #include "runtime/FileList.hpp"
+#include "runtime/HandleDesk_win.hpp"
 #include "runtime/ScopedWin.hpp"
 
 namespace hv {
@@ -28,8 +29,8 @@ public:
     static constexpr std::int64_t kLargeFrom = 1 << 20;
 
     // Starts collecting values of `files` under `options` (and the digests
-    // `asked` adds) from `first` on. `workers` 0 takes as many as the
-    // machine has cores to spare. Once `stop` asks, no further file is
+    // `asked` adds) from `first` on. `workers` 0 takes two (see the
+    // desk in runtime/HandleDesk_win.hpp). Once `stop` asks, no further file is
     // started; the files being read are finished.
     FilesAhead(const FileList& files, const ReportOptions& options, std::size_t first = 0,
                unsigned workers = 0, DigestsAsked asked = {}, StopToken stop = {});
@@ -66,6 +67,8 @@ private:
 
     void Work();
     Slot Collect(const FileList& files, std::size_t index, DigestsAsked asked);
+    // On the desk: file `index`'s values are in, and its handles closed.
+    void Give(std::size_t index);
 
     // The list and what is asked of it change only while no worker reads.
     const FileList* files_;
@@ -88,6 +91,8 @@ private:
     bool windowWaits_ = false;
     ScopedKernelHandle ready_;
     std::vector<std::thread> workers_;
+    // Last, so that it ends first: what it was handed still finds the slots.
+    HandleDesk desk_;
 };
 
 }  // namespace hv

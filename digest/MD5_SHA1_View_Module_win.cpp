@@ -9,6 +9,7 @@
 #include "digest/ProviderHash_win.hpp"
 #include "runtime/FileRedirection_win.hpp"
 #include "runtime/FileSystem_win.hpp"
+#include "runtime/HandleDesk_win.hpp"
 #include "runtime/LastError_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/WideText_win.hpp"
@@ -91,10 +92,12 @@ ScopedFile OpenForHashing(const std::u16string& path, std::int64_t& size, DWORD 
                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | extraFlags, nullptr);
     }));
     if (!file) RaiseLastError();
-    RequireDiskFile(file);
-    LARGE_INTEGER length{};
-    if (!::GetFileSizeEx(file.Get(), &length)) RaiseLastError();
-    size = length.QuadPart;
+    AtHandleDesk([&] {
+        RequireDiskFile(file);
+        LARGE_INTEGER length{};
+        if (!::GetFileSizeEx(file.Get(), &length)) RaiseLastError();
+        size = length.QuadPart;
+    });
     return file;
 }
 

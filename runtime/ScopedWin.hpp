@@ -41,9 +41,17 @@ private:
     Handle h_ = Traits::Invalid();
 };
 
+// Where the calling thread's files are closed: here, unless the thread hands
+// its closes to a desk (runtime/HandleDesk_win.hpp).
+inline thread_local void (*tFileCloseRoute)(HANDLE file) = nullptr;
 struct FileHandleTraits {
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) { ::CloseHandle(h); }
+    static void Close(HANDLE h) {
+        if (tFileCloseRoute)
+            tFileCloseRoute(h);
+        else
+            ::CloseHandle(h);
+    }
 };
 // Events, threads and the other kernel objects whose "none" is null.
 struct KernelHandleTraits {
