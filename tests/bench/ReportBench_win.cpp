@@ -19,7 +19,9 @@
 //           until its window says it is done, against the reference walk:
 //           five rounds in turn, the ratio whole and less its start-up;
 //           with a third argument, another build's Hashvane.exe timed in
-//           the same rounds and compared round by round.
+//           the same rounds and compared round by round. shippedmany (100
+//           a folder) and shippedmany1000: the same with 100,000 files of
+//           1 KiB.
 //   empty:  50,000 empty files, as for small.
 //   large:  one 1 GiB file in the page cache: the report with CRC32, SHA1 and
 //           MD5 on against the slowest of them alone, the default report
@@ -43,7 +45,7 @@
 //           loop of our own over the same entries in the same run (an
 //           attribute query for a missing file; open, read and SHA-256 for a
 //           present one); the working set of the 200,000 against the box.
-//   report_bench [all|small|small1000|medium|many|many1000|shipped|shipped1000|empty|large|steps|box|
+//   report_bench [all|small|small1000|medium|many|many1000|shipped|shipped1000|shippedmany|shippedmany1000|empty|large|steps|box|
 //                 clipboard|verify|stoplisting|lists] [files] [other Hashvane.exe, for shipped]
 #include <windows.h>
 #include <commctrl.h>
@@ -395,8 +397,8 @@ void ManyFilesBench(hv::Common_MD5_View& view, PaintProbe& probe, int count, int
 // timed in each round too, so the ratio comes with and without it. A
 // second program (another build's Hashvane.exe) is timed in the same
 // rounds, and the two compared round by round.
-void ShippedBench(int count, int perFolder, const std::wstring& other) {
-    TestFolder folder(L"hv-bench-shipped", count, 4096, perFolder);
+void ShippedBench(int count, std::size_t size, int perFolder, const std::wstring& other) {
+    TestFolder folder(L"hv-bench-shipped", count, size, perFolder);
     std::vector<std::wstring> programs{hv::bench::ShippedProgramPath()};
     if (!other.empty()) programs.push_back(other);
     hv::bench::ReferenceWalk(folder.path);
@@ -445,8 +447,9 @@ void ShippedBench(int count, int perFolder, const std::wstring& other) {
         });
         const Round& mid = *byRatio[byRatio.size() / 2];
         std::printf("%ls\n  ", programs[p].c_str());
-        PrintRatios(FilesAFolder("shipped program, small files (4 KiB), started with the folder", perFolder).c_str(),
-                    whole.size(), whole);
+        const std::string what = "shipped program, " + std::to_string(count) + " files of " +
+                                 std::to_string(size / 1024) + " KiB, started with the folder";
+        PrintRatios(FilesAFolder(what.c_str(), perFolder).c_str(), whole.size(), whole);
         std::printf("; less its start-up %.2f (median; %.2f to %.2f); median round: program %.2f s (start-up "
                     "alone %.2f s, box %zu characters), reference walk %.2f s\n",
                     less[less.size() / 2], less.front(), less.back(), mid.runs[p].report, mid.runs[p].startUp,
@@ -820,8 +823,10 @@ int wmain(int argc, wchar_t** argv) {
     if (which == L"all" || which == L"many1000") ManyFilesBench(view, probe, files(100000), 1000);
     // A third argument names another build's Hashvane.exe to time beside this one's.
     const std::wstring other = argc > 3 ? argv[3] : L"";
-    if (which == L"all" || which == L"shipped") ShippedBench(files(10000), 100, other);
-    if (which == L"all" || which == L"shipped1000") ShippedBench(files(10000), 1000, other);
+    if (which == L"all" || which == L"shipped") ShippedBench(files(10000), 4096, 100, other);
+    if (which == L"all" || which == L"shipped1000") ShippedBench(files(10000), 4096, 1000, other);
+    if (which == L"all" || which == L"shippedmany") ShippedBench(files(100000), 1024, 100, other);
+    if (which == L"all" || which == L"shippedmany1000") ShippedBench(files(100000), 1024, 1000, other);
     if (which == L"all" || which == L"medium") MediumFilesBench(view, probe, files(2000));
     if (which == L"all" || which == L"empty") EmptyFilesBench(view, probe, files(50000));
     if (which == L"all" || which == L"large") LargeFileBench(view, probe);
