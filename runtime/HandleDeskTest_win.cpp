@@ -41,9 +41,12 @@ TEST(HandleDeskTest, MakesEveryCallOnItsOneThreadInTheOrderHandedIn) {
                         madeOn.push_back(::GetCurrentThreadId());
                     };
                     if (step % 10 == 9) {
-                        const std::size_t before = made.size();
-                        desk.Call(note);
-                        EXPECT_GT(made.size(), before) << "a call is made before it returns";
+                        bool madeBeforeReturn = false;
+                        desk.Call([&] {
+                            note();
+                            madeBeforeReturn = true;
+                        });
+                        EXPECT_TRUE(madeBeforeReturn) << "a call is made before it returns";
                     } else {
                         desk.Post(note);
                     }

@@ -18,92 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Common_MD5_View.hpp"
-#include "app/MainDesign.hpp"
-#include "app/WorkingQuery.hpp"
 #include "runtime/ScopedWin.hpp"
+#include "tools/reportreader/StartedProgram_win.hpp"
 
 namespace {
 
 constexpr DWORD kPollMs = 50;
-constexpr UINT kAnswerMs = 2000;  // a sent message unanswered so long: asked again
-constexpr DWORD kCloseMs = 30000;
 
 int Fail(const char* what) {
     std::fprintf(stderr, "report_reader: %s (error %lu)\n", what, ::GetLastError());
     return 1;
-}
-
-// One argument quoted so that CommandLineToArgvW gives it back unchanged.
-std::wstring Quoted(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted.push_back(c);
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted.push_back(L'"');
-    return quoted;
-}
-
-struct Search {
-    DWORD process;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK TakeIfMain(HWND window, LPARAM lp) {
-    auto* search = reinterpret_cast<Search*>(lp);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    if (owner != search->process || std::wstring(name) != hv::main_design::kForm.className) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// Waits for the started program's main window; null when the program ended first.
-HWND MainWindowOf(const PROCESS_INFORMATION& started) {
-    ::WaitForInputIdle(started.hProcess, 10000);
-    for (;;) {
-        Search search{started.dwProcessId};
-        ::EnumWindows(&TakeIfMain, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        if (::WaitForSingleObject(started.hProcess, kPollMs) != WAIT_TIMEOUT) return nullptr;
-    }
-}
-
-// Waits until the window says it is done; false when it went away first.
-bool WaitUntilDone(HWND window, HANDLE process) {
-    for (;;) {
-        DWORD_PTR working = 1;
-        if (::SendMessageTimeoutW(window, hv::WorkingQueryMessage(), 0, 0, SMTO_NORMAL, kAnswerMs, &working) &&
-            working == 0)
-            return true;
-        if (!::IsWindow(window) || ::WaitForSingleObject(process, kPollMs) != WAIT_TIMEOUT) return false;
-    }
-}
-
-// The edit control's whole text, asked of its own thread (another program's
-// control keeps its text to itself).
-std::optional<std::wstring> BoxText(HWND window) {
-    HWND box = ::GetDlgItem(window, hv::main_design::kText1);
-    DWORD_PTR length = 0;
-    if (!box || !::SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length)) return std::nullopt;
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (!::SendMessageTimeoutW(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
-                               60000, &copied))
-        return std::nullopt;
-    text.resize(copied);
-    return text;
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -158,21 +82,12 @@ int Run(const std::vector<std::wstring>& arguments) {
         return 2;
     }
     const std::wstring program = arguments[next];
-    std::wstring commandLine = Quoted(program);
-    for (std::size_t i = next + 1; i < arguments.size(); ++i) commandLine += L" " + Quoted(arguments[i]);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &started))
-        return Fail("cannot start the program");
-    hv::ScopedKernelHandle process(started.hProcess), thread(started.hThread);
-
-    const HWND window = MainWindowOf(started);
-    if (!window) return Fail("the program ended without its window");
-    if (!WaitUntilDone(window, started.hProcess)) return Fail("the window went before its reports were done");
-    const std::optional<std::wstring> text = BoxText(window);
+    hv::StartedProgram started(program, std::vector<std::wstring>(arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1, arguments.end()),
+                               kPollMs);
+    const HWND window = started.Window();
+    if (!window) return Fail("the program did not start, or ended without its window");
+    if (!started.WaitUntilDone()) return Fail("the window went before its reports were done");
+    const std::optional<std::wstring> text = started.BoxText();
     if (!text) return Fail("cannot read the result box");
     const std::string bytes = Utf8(*text);
     if (textFile ? !WriteFileWhole(*textFile, bytes) : !WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), bytes))
@@ -186,11 +101,7 @@ int Run(const std::vector<std::wstring>& arguments) {
         std::fflush(stdout);
         WaitForInputToEnd();
     }
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(started.hProcess, kCloseMs) != WAIT_OBJECT_0) {
-        ::TerminateProcess(started.hProcess, 1);
-        return Fail("the program did not end when its window was closed");
-    }
+    if (!started.Close()) return Fail("the program did not end when its window was closed");
     return 0;
 }
 
