@@ -27,6 +27,8 @@ inline constexpr int kIconImage3 = 3;
 
 inline constexpr DWORD kButtonStyle = BS_PUSHBUTTON | WS_TABSTOP;
 inline constexpr DWORD kLabelStyle = SS_LEFT | SS_NOTIFY;
+// A label that opens a link is a tab stop, so the keyboard reaches it too.
+inline constexpr DWORD kLinkLabelStyle = kLabelStyle | WS_TABSTOP;
 // The frame's children are placed in the form, at the frame's own offset.
 inline constexpr int kFrameLeft = 180, kFrameTop = 420;
 
@@ -37,20 +39,22 @@ inline const ControlDesign kFrame1Design{kFrame1, L"STATIC", u"", kFrameLeft, kF
 
 // Labels size themselves to their text at load; the width here is the design's.
 inline const ControlDesign kLabelDesigns[] = {
-    {kLabel1, L"STATIC", u"Oakhollow2013 V12.6", kFrameLeft + 165, kFrameTop + 240, 3800, 255, kLabelStyle},
+    {kLabel1, L"STATIC", u"Oakhollow2013 V12.6", kFrameLeft + 165, kFrameTop + 240, 3800, 255, kLinkLabelStyle},
     {kLabel2, L"STATIC", std::u16string(u"作者: ") + settings::kAuthorName, kFrameLeft + 160, kFrameTop + 600, 3800,
-     255, kLabelStyle},
+     255, kLinkLabelStyle},
     {kLabel3, L"STATIC", settings::kRightsNotice, kFrameLeft + 165, kFrameTop + 960, 3800, 255, kLabelStyle},
     {kLabel4, L"STATIC", std::u16string(u"Email: ") + settings::kAuthorMail, kFrameLeft + 160, kFrameTop + 1320, 3800,
-     255, kLabelStyle},
-    {kLabel5, L"STATIC", u"一键下载 Oakhollow.", kFrameLeft + 240, kFrameTop + 1920, 3800, 255, kLabelStyle},
+     255, kLinkLabelStyle},
+    {kLabel5, L"STATIC", u"一键下载 Oakhollow.", kFrameLeft + 240, kFrameTop + 1920, 3800, 255,
+     kLinkLabelStyle},
     {kLabel6, L"STATIC", u"Hashvane只是Oakhollow2013的一个组件.", kFrameLeft + 240, kFrameTop + 2400, 3800, 255,
      kLabelStyle},
 };
 
 // The toolbox's picture (drawn by the form) and the picture box beside it;
-// at load the picture moves to the box's place.
-inline const ControlDesign kCodeUsedGIF2Design{kCodeUsedGIF2, L"STATIC", u"", kFrameLeft + 4155, kFrameTop + 240,
+// at load the picture moves to the box's place. The picture's caption is
+// never drawn: it is what a screen reader says of it.
+inline const ControlDesign kCodeUsedGIF2Design{kCodeUsedGIF2, L"STATIC", u"工具箱", kFrameLeft + 4155, kFrameTop + 240,
                                                1635, 1935, SS_OWNERDRAW};
 inline const ControlDesign kPicture1Design{kPicture1, L"STATIC", u"", kFrameLeft + 4320, kFrameTop + 240, 1695, 1935,
                                            SS_LEFT};

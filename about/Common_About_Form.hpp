@@ -19,6 +19,8 @@ public:
     explicit Common_About_Form(HWND mainWindow);
 
     bool Create();
+    // Shows the window in front, with the focus on its control.
+    void Show();
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
 
     Control Frame1, Label1, Label2, Label3, Label4, Label5, Label6, CodeUsedGIF2, Picture1;
@@ -52,6 +54,10 @@ private:
     void OpenLink(const std::u16string& address, bool twoBlanks = true);
     void Highlight(int label, bool on);
     void ResetLabels();
+    void OnActivate(bool active);
+    void RestoreFocus();
+    LRESULT DefaultCommand() const;
+    void NextControl(WPARAM to, bool isControl);
     void PaintToolbox(HDC dc, const RECT& area);
 
     HWND main_;
@@ -59,6 +65,7 @@ private:
     HICON icon_ = nullptr;  // Image3's picture and the window's small icon
     bool highlighted_[6] = {};
     bool skipNextUp_ = false;  // the release that ends a double-click is no click
+    HWND lastFocus_ = nullptr;  // the control that had the focus when the window went to the back
 };
 
 }  // namespace hv

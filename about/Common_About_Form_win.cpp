@@ -6,6 +6,7 @@
 
 #include "about/AboutDesign.hpp"
 #include "about/MailLink.hpp"
+#include "runtime/EventLoop_win.hpp"
 #include "runtime/FileSystem_win.hpp"
 #include "runtime/LongPath.hpp"
 #include "runtime/PathText.hpp"
@@ -38,6 +39,8 @@ SYSTEMTIME LocalToday() {
 }
 
 bool IsLabel(int id) { return id >= kLabel1 && id <= kLabel6; }
+// The labels that open something when clicked (Label_Click).
+bool IsLinkLabel(int id) { return id == kLabel1 || id == kLabel2 || id == kLabel4 || id == kLabel5; }
 
 }  // namespace
 
@@ -46,6 +49,12 @@ Common_About_Form::Common_About_Form(HWND mainWindow)
 
 bool Common_About_Form::Create() { return CreateForm(kForm); }
 
+void Common_About_Form::Show() {
+    ::ShowWindow(hwnd_, SW_SHOW);
+    ::SetForegroundWindow(hwnd_);
+    RestoreFocus();
+}
+
 LRESULT Common_About_Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE: return OnCreate();
@@ -53,12 +62,18 @@ LRESULT Common_About_Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             switch (LOWORD(wp)) {
                 case kCommand1: Command1_Click(); break;
-                case kCommand2: Command2_Click(); break;
+                case kCommand2:
+                case IDCANCEL: Command2_Click(); break;  // Esc goes back, as 返回 does
                 case kCommand3: Command3_Click(); break;
                 case kCheck100: Check100_Click(); break;
                 default: break;
             }
             return 0;
+        case WM_ACTIVATE: OnActivate(LOWORD(wp) != WA_INACTIVE); return 0;
+        case WM_SETFOCUS: RestoreFocus(); return 0;
+        case DM_GETDEFID: return DefaultCommand();
+        case WM_NEXTDLGCTL: NextControl(wp, LOWORD(lp) != 0); return 0;
+        case WM_DESTROY: StopNavigatingLikeADialog(hwnd_); return FormMessage(msg, wp, lp);
         case WM_LBUTTONDOWN: DragByBackground(); return 0;
         case WM_LBUTTONDBLCLK: ::PostMessageW(hwnd_, WM_CLOSE, 0, 0); return 0;
         case WM_MOUSEMOVE: ResetLabels(); return 0;
@@ -76,7 +91,7 @@ LRESULT Common_About_Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // The labels light up under the mouse and open their links when clicked;
 // the buttons show their hints.
-std::optional<LRESULT> Common_About_Form::ControlMessage(HWND, int id, UINT msg, WPARAM, LPARAM) {
+std::optional<LRESULT> Common_About_Form::ControlMessage(HWND, int id, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_MOUSEMOVE) {
         if (IsLabel(id)) Highlight(id - kLabel1 + 1, true);
         Control* commands[] = {&Command1, &Command3, &Command2};  // as kCommandDesigns
@@ -86,6 +101,18 @@ std::optional<LRESULT> Common_About_Form::ControlMessage(HWND, int id, UINT msg,
     }
     if (!IsLabel(id)) return std::nullopt;
     const int label = id - kLabel1 + 1;
+    if (IsLinkLabel(id)) {
+        // A link reached with the keyboard is lit as under the pointer, and
+        // Enter or Space opens it.
+        if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) Highlight(label, msg == WM_SETFOCUS);
+        const auto* key = reinterpret_cast<const MSG*>(lp);
+        if (msg == WM_GETDLGCODE && key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            return DLGC_STATIC | DLGC_WANTMESSAGE;
+        if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_SPACE) && (lp & (1 << 30)) == 0) {
+            Label_Click(label);
+            return 0;
+        }
+    }
     if (msg == WM_LBUTTONUP) {
         if (!skipNextUp_) Label_Click(label);
         skipNextUp_ = false;
@@ -105,6 +132,7 @@ bool Common_About_Form::CreateControls() {
     boldFont_.Reset(::CreateFontIndirectW(&bold));
 
     if (!CreateFrame(kSkinCaption1, kCaptionStyle)) return false;
+    NavigateLikeADialog(hwnd_);
     Place(Frame1, kFrame1Design);
     Control* labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
     for (int i = 0; i < 6; ++i) {
@@ -131,7 +159,8 @@ bool Common_About_Form::CreateControls() {
 }
 
 void Common_About_Form::Form_Load() {
-    ShowInLanguageMode({&Command1, &Command2, &Command3, &Label1, &Label2, &Label3, &Label4, &Label5, &Label6});
+    ShowInLanguageMode(
+        {&Command1, &Command2, &Command3, &Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &CodeUsedGIF2});
     // Labels size themselves to their text.
     {
         ScopedWindowDc dc(hwnd_);
@@ -236,7 +265,43 @@ void Common_About_Form::Highlight(int label, bool on) {
 }
 
 void Common_About_Form::ResetLabels() {
-    for (int label = 1; label <= 6; ++label) Highlight(label, false);
+    // The link that has the keyboard's focus stays lit.
+    const int focused = ::GetDlgCtrlID(::GetFocus());
+    for (int label = 1; label <= 6; ++label)
+        if (label != focused - kLabel1 + 1 || !IsLinkLabel(focused)) Highlight(label, false);
+}
+
+// The window's keys are a dialog's: Tab and Shift+Tab go round the links and
+// the commands, Enter presses the focused command, Esc goes back. The window
+// opens with the focus on 返回, and a window that comes back to the front
+// gives the focus back to the control that had it.
+void Common_About_Form::OnActivate(bool active) {
+    const HWND focus = ::GetFocus();
+    if (!active) {
+        if (focus && ::IsChild(hwnd_, focus)) lastFocus_ = focus;
+        return;
+    }
+    RestoreFocus();
+}
+
+// The focus given to the window itself goes on to a control, as a dialog's does.
+void Common_About_Form::RestoreFocus() {
+    if (!hwnd_ || !::IsWindowVisible(hwnd_)) return;
+    HWND to = lastFocus_;
+    if (!to || !::IsWindow(to) || !::IsWindowVisible(to)) to = Command2.Hwnd();
+    if (to) ::SetFocus(to);
+}
+
+LRESULT Common_About_Form::DefaultCommand() const {
+    const HWND focus = ::GetFocus();
+    for (const Control* command : {&Command1, &Command2, &Command3})
+        if (command->Hwnd() == focus) return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
+    return 0;
+}
+
+void Common_About_Form::NextControl(WPARAM to, bool isControl) {
+    const HWND next = isControl ? reinterpret_cast<HWND>(to) : ::GetNextDlgTabItem(hwnd_, ::GetFocus(), to != 0);
+    if (next) ::SetFocus(next);
 }
 
 // The toolbox's picture, drawn by us: a toolbox in the project's blue.

@@ -102,8 +102,7 @@ void Common_MD5_View::Command7_Click() {
         if (!about_->Create()) return;
     }
     ::ShowWindow(hwnd_, SW_HIDE);
-    ::ShowWindow(about_->Hwnd(), SW_SHOW);
-    ::SetForegroundWindow(about_->Hwnd());
+    about_->Show();
 }
 
 Common_About_Form* Common_MD5_View::AboutForm() const { return about_ && about_->Hwnd() ? about_.get() : nullptr; }

@@ -11,6 +11,7 @@
 
 #include "about/Common_About_Form.hpp"
 #include "app/Common_MD5_View.hpp"
+#include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
 #include "runtime/SystemColours_win.hpp"
 #include "runtime/WideText_win.hpp"
@@ -174,6 +175,59 @@ TEST_F(AboutFormTest, UnderHighContrastALitLabelTakesTheSystemsColours) {
     ReplaceHighContrastQuery(nullptr);
     EXPECT_EQ(::GetTextColor(memory.Get()), ::GetSysColor(COLOR_HOTLIGHT));
     EXPECT_EQ(brush, reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE)));
+}
+
+// Without a mouse: the window opens with the focus on 返回; Tab goes round
+// the links and the commands in the order they stand, Shift+Tab back; a
+// link with the focus is lit and Enter or Space opens it; Enter presses the
+// focused command; Esc goes back to the main window.
+TEST_F(AboutFormTestEnUS, TheKeysGoRoundItAsADialogsDo) {
+    const auto press = [](WPARAM key, bool shift = false) {
+        testing::SetModifiers(shift, false);
+        testing::PostKey(::GetFocus(), key);
+        DoEvents();
+        testing::SetModifiers(false, false);
+    };
+    const std::vector<std::pair<const Control*, const char*>> named = {
+        {&about_->Label1, "Label1"},     {&about_->Label2, "Label2"},     {&about_->Label4, "Label4"},
+        {&about_->Label5, "Label5"},     {&about_->Command1, "Command1"}, {&about_->Command3, "Command3"},
+        {&about_->Command2, "Command2"}};
+    const auto focused = [&]() -> std::string {
+        for (const auto& [control, name] : named)
+            if (control->Hwnd() == ::GetFocus()) return name;
+        return "another";
+    };
+    ASSERT_EQ(focused(), "Command2") << "the window opens with the focus on 返回";
+    for (const auto& [control, name] : named) {
+        press(VK_TAB);
+        EXPECT_EQ(focused(), name);
+    }
+    press(VK_TAB, true);
+    EXPECT_EQ(focused(), "Command3") << "Shift+Tab goes back";
+
+    for (int i = 0; i < 3; ++i) press(VK_TAB);
+    ASSERT_EQ(focused(), "Label2");
+    EXPECT_TRUE(about_->Highlighted(2)) << "a link with the focus is lit";
+    ::SendMessageW(about_->Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    EXPECT_TRUE(about_->Highlighted(2)) << "and stays lit when the pointer moves over the background";
+    press(VK_TAB);
+    EXPECT_FALSE(about_->Highlighted(2));
+    press(VK_RETURN);  // Label4: the suggestion mail and the forum
+    press(VK_TAB);
+    press(VK_SPACE);  // Label5: the download page
+    press(VK_TAB);
+    press(VK_RETURN);  // Command1: the forum
+    EXPECT_EQ(launched_, (std::vector<std::u16string>{u"explorer https://forum.oakhollow.example",
+                                                      u"explorer  https://downloads.example.com/tools/oakhollow2013.html",
+                                                      u"explorer  https://forum.oakhollow.example"}));
+
+    // To the back and to the front again, as another window comes and goes:
+    // the focus is where it was.
+    ::SendMessageW(about_->Hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+    ::SetFocus(about_->Hwnd());
+    EXPECT_EQ(focused(), "Command1") << "the focus given to the window goes on to the control that had it";
+    press(VK_ESCAPE);
+    EXPECT_TRUE(AboutClosedAndMainBack());
 }
 
 TEST_F(AboutFormTestEnUS, EveryWayOfClosingBringsTheMainWindowBack) {

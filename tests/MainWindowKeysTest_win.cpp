@@ -21,30 +21,15 @@
 #include "script/LanguageMode.hpp"
 #include "tests/support/MainWindowFixture_win.hpp"
 #include "tests/support/TestFiles_win.hpp"
+#include "tests/support/TestSupport_win.hpp"
 
 namespace hv {
 namespace {
 
+using testing::kKeyUpBits;
 using testing::PatternBytes;
-
-void SetModifiers(bool shift, bool ctrl) {
-    BYTE keys[256];
-    ::GetKeyboardState(keys);
-    keys[VK_SHIFT] = shift ? 0x80 : 0;
-    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
-    ::SetKeyboardState(keys);
-}
-
-constexpr LPARAM kKeyUpBits = (1 << 30) | static_cast<LPARAM>(1u << 31);
-constexpr LPARAM kAltDown = 1 << 29;
-
-// A key pressed and released on the control that has the focus, as the
-// keyboard posts it there.
-void PostKey(HWND to, WPARAM key, bool alt = false) {
-    const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = alt ? WM_SYSKEYUP : WM_KEYUP;
-    ::PostMessageW(to, down, key, 1 | (alt ? kAltDown : 0));
-    ::PostMessageW(to, up, key, 1 | kKeyUpBits | (alt ? kAltDown : 0));
-}
+using testing::PostKey;
+using testing::SetModifiers;
 
 // The focus of the window's thread, as another thread or program sees it.
 HWND FocusOf(DWORD thread) {

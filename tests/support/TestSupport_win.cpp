@@ -21,4 +21,19 @@ std::vector<std::u16string> NamesIn(const std::u16string& report) {
     return names;
 }
 
+void SetModifiers(bool shift, bool ctrl) {
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
+void PostKey(HWND to, WPARAM key, bool alt) {
+    constexpr LPARAM kAltDown = 1 << 29;
+    const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = alt ? WM_SYSKEYUP : WM_KEYUP;
+    ::PostMessageW(to, down, key, 1 | (alt ? kAltDown : 0));
+    ::PostMessageW(to, up, key, 1 | kKeyUpBits | (alt ? kAltDown : 0));
+}
+
 }  // namespace hv::testing
