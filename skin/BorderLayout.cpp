@@ -46,14 +46,14 @@ std::vector<PieceCopy> PlanCopies(Side side, const PieceSizes& sizes, int width,
     return copies;
 }
 
-Zone ZoneAt(Side side, int width, int height, int x, int y) {
+Zone ZoneAt(Side side, int width, int height, int x, int y, int corner) {
     if (side == Side::Bottom) {
-        if (x >= 0 && x <= 10) return {0, 6};
-        if (x >= width - 10 && x <= width) return {2, 8};
+        if (x >= 0 && x <= corner) return {0, 6};
+        if (x >= width - corner && x <= width) return {2, 8};
         return {1, 7};
     }
-    if (side == Side::Left && y >= height - 10 && y <= height) return {0, 6};
-    if (side == Side::Right && y >= height - 10 && y <= height) return {2, 8};
+    if (side == Side::Left && y >= height - corner && y <= height) return {0, 6};
+    if (side == Side::Right && y >= height - corner && y <= height) return {2, 8};
     return {1, 9};
 }
 

@@ -48,7 +48,10 @@ struct Zone {
     int pointer = 9;  // the host's pointer numbering: 6 NE-SW, 7 N-S, 8 NW-SE, 9 W-E
     bool operator==(const Zone&) const = default;
 };
-Zone ZoneAt(Side side, int width, int height, int x, int y);
+// `corner` is how far a corner zone reaches along the strip: ten skin
+// pixels, as many screen pixels at 96 dpi and more on a larger screen.
+inline constexpr int kCornerSkinPixels = 10;
+Zone ZoneAt(Side side, int width, int height, int x, int y, int corner = kCornerSkinPixels);
 
 // The hit-test code a press in `HitZone` hands to the window manager; none
 // where that zone starts no sizing.

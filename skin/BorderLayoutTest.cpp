@@ -30,6 +30,15 @@ TEST(BorderLayoutTest, ZonesAndPointerShapes) {
     }
 }
 
+// On a screen of twice the dots the corners reach twice as far.
+TEST(BorderLayoutTest, CornerZonesGrowWithTheScreen) {
+    EXPECT_EQ(ZoneAt(Side::Bottom, 600, 8, 20, 1, 20), (Zone{0, 6}));
+    EXPECT_EQ(ZoneAt(Side::Bottom, 600, 8, 21, 1, 20), (Zone{1, 7}));
+    EXPECT_EQ(ZoneAt(Side::Bottom, 600, 8, 580, 1, 20), (Zone{2, 8}));
+    EXPECT_EQ(ZoneAt(Side::Left, 8, 600, 1, 580, 20), (Zone{0, 6}));
+    EXPECT_EQ(ZoneAt(Side::Right, 8, 600, 1, 579, 20), (Zone{1, 9}));
+}
+
 TEST(BorderLayoutTest, ZoneToSizingEdge) {
     const std::optional<int> none;
     struct Case {

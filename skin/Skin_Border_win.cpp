@@ -122,7 +122,7 @@ void Skin_Border::OnMouseMove(int x, int y) {
     if (!CanResize) return;
     RECT own{};
     ::GetClientRect(hwnd_, &own);
-    const Zone zone = ZoneAt(Side(), own.right, own.bottom, x, y);
+    const Zone zone = ZoneAt(Side(), own.right, own.bottom, x, y, ToScreen(border::kCornerSkinPixels, dpi_));
     hitZone_ = zone.HitZone;
     pointer_ = zone.pointer;
     ::SetCursor(::LoadCursorW(nullptr, CursorOf(pointer_)));
