@@ -120,6 +120,7 @@ std::optional<std::u16string> EntryFile(const std::u16string& listFolder, const 
 // A file not there (nothing by that name, rather than a folder or something
 // the system would not look at) is told by the one open of its values.
 EntryResult ResultOf(const ChecksumEntry& entry, const FileValues& values) {
+    if (values.inCloud) return EntryResult::InCloud;
     if (!values.size) return values.nothingThere ? EntryResult::Missing : EntryResult::Unreadable;
     const std::optional<std::u16string> actual = DigestValueOf(values, KindOf(entry.algorithm));
     if (!actual) return EntryResult::Unreadable;

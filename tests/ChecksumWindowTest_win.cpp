@@ -13,6 +13,7 @@
 #include "app/Common_MD5_View.hpp"
 #include "app/SaveFileAtomically_win.hpp"
 #include "digest/checksums/ChecksumWrite.hpp"
+#include "digest/DigestFileOpen_win.hpp"
 #include "digest/folderwalk/FolderFiles.hpp"
 #include "runtime/EventLoop_win.hpp"
 #include "runtime/ScopedWin.hpp"
@@ -359,6 +360,23 @@ TEST_F(ChecksumWindowTest, MalformedAndHostileLists) {
 
 // A list of 2 GiB without a single line end (a disk image renamed, say) is
 // read through as it comes: one line, too long to be an entry.
+// A file a list names whose data is in the cloud stays there, as in a folder
+// report, and its line says so (Wine keeps no cloud attribute: the test
+// stands in for the file system's answer).
+TEST_F(ChecksumWindowTest, AFileInTheCloudIsLeftThereAndSaidSo) {
+    scratch_.Write(u"abc.txt", Bytes("abc"));
+    const std::u16string photo = scratch_.Write(u"photo.jpg", Bytes("abc"));
+    const std::u16string list =
+        scratch_.Write(u"cloud.md5", Bytes(kAbcMd5 + "  abc.txt\n" + kAbcMd5 + "  photo.jpg\n"));
+    FoundAttributes = [&](const std::u16string& path, std::uint32_t found) {
+        return path == photo ? found | 0x400000 : found;  // recalled on data access
+    };
+    const std::u16string verification = VerificationOf(list);
+    FoundAttributes = nullptr;
+    EXPECT_EQ(verification, Verification(list, {{u"正确：", u"abc.txt"}, {u"在云端：", u"photo.jpg"}},
+                                         u"现有的 1 个文件全部正确，1 个在云端未下载"));
+}
+
 TEST_F(ChecksumWindowTest, AHugeListWithoutLineEndsIsOneUnrecognisedLine) {
     const std::u16string path = scratch_.Join(u"image.sha256");
     {

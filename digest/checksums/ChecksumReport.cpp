@@ -13,12 +13,13 @@ struct ResultWords {
     std::u16string_view count;  // follows the number in the summary
 };
 
-constexpr std::array<ResultWords, 5> kResultWords{{
+constexpr std::array<ResultWords, 6> kResultWords{{
     {u"正确：", u" 个正确"},
     {u"错误：", u" 个错误"},
     {u"缺失：", u" 个缺失"},
     {u"无法读取：", u" 个无法读取"},
     {u"拒绝：", u" 个拒绝"},
+    {u"在云端：", u" 个在云端未下载"},
 }};
 
 std::u16string Converted(std::u16string text, const TextConverter& convert) {
@@ -79,7 +80,8 @@ std::u16string EntryResultLine(EntryResult result, std::u16string_view name, con
 }
 
 std::u16string ChecksumSummaryLines(const ChecksumTally& tally, const TextConverter& convert) {
-    const std::size_t missing = tally.Count(EntryResult::Missing);
+    // Files not here to check: missing, or left in the cloud.
+    const std::size_t missing = tally.Count(EntryResult::Missing) + tally.Count(EntryResult::InCloud);
     const std::size_t correct = tally.Count(EntryResult::Correct);
     const std::size_t present = correct + tally.Count(EntryResult::Wrong) + tally.Count(EntryResult::Unreadable);
     std::u16string line = kChecksumSummaryLabel;

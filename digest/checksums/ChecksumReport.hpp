@@ -17,7 +17,9 @@
 
 namespace hv {
 
-enum class EntryResult { Correct, Wrong, Missing, Unreadable, Refused };
+// InCloud: a file whose data is in the cloud and not on the disk, left
+// there as a folder report leaves it (reading it would download it).
+enum class EntryResult { Correct, Wrong, Missing, Unreadable, Refused, InCloud };
 
 inline constexpr char16_t kChecksumListLabel[] = u"校验文件：";
 inline constexpr char16_t kChecksumSummaryLabel[] = u"校验结果：";
@@ -40,7 +42,7 @@ public:
     bool stopped = false;
 
 private:
-    std::array<std::size_t, 5> counts_{};
+    std::array<std::size_t, 6> counts_{};
 };
 
 // "校验文件：<path>\r\n".

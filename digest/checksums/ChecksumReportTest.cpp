@@ -69,6 +69,26 @@ TEST(ChecksumReportTest, SummaryOfAPartialDownloadSaysFirstHowThePresentFilesFar
     }
 }
 
+// Files left in the cloud are counted last, and like missing ones they are
+// not among the files checked.
+TEST(ChecksumReportTest, FilesLeftInTheCloudAreNotChecked) {
+    const auto withCloud = [](ChecksumTally tally, std::size_t inCloud) {
+        for (std::size_t i = 0; i < inCloud; ++i) tally.Add(R::InCloud);
+        return tally;
+    };
+    const std::pair<ChecksumTally, std::u16string> cases[] = {
+        {withCloud(Tally(3, 0, 0, 0, 0), 2), u"校验结果：现有的 3 个文件全部正确，2 个在云端未下载"},
+        {withCloud(Tally(3, 1, 1, 0, 0), 2),
+         u"校验结果：现有的 4 个文件并非全部正确：3 个正确，1 个错误，1 个缺失，2 个在云端未下载"},
+        {withCloud(Tally(0, 0, 0, 0, 0), 4), u"校验结果：未核对任何文件，4 个在云端未下载"},
+    };
+    for (const auto& [tally, line] : cases) {
+        SCOPED_TRACE(testing::PrintToString(line.size()));
+        EXPECT_EQ(ChecksumSummaryLines(tally), line + u"\r\n\r\n");
+    }
+    EXPECT_EQ(EntryResultLine(R::InCloud, u"photos\\2012.jpg"), u"在云端：photos\\2012.jpg\r\n");
+}
+
 TEST(ChecksumReportTest, AListWithoutAUsableLineSaysSoInOneLine) {
     EXPECT_EQ(NoUsableLineSummary(u"", 0), u"校验结果：没有可用的校验行，未核对任何文件\r\n\r\n");
     EXPECT_EQ(NoUsableLineSummary(u"", 7), u"校验结果：没有可用的校验行（7 行无法识别），未核对任何文件\r\n\r\n");
